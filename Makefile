@@ -1,0 +1,30 @@
+# The two commands a newcomer needs are `make play` and `make test`; both set up a fresh Debian 12 machine.
+JOBS ?= $(shell nproc)
+
+.PHONY: deps build play test test-asan bench clean
+
+deps:
+	@scripts/install-deps
+
+build:
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: deps build
+	@build/forecourt play
+
+test: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@ctest --preset release -j $(JOBS)
+
+test-asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: deps build
+	@build/bench/forecourt_bench
+
+clean:
+	rm -rf build build-debug build-asan

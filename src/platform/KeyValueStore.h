@@ -1,0 +1,55 @@
+#pragma once
+// The saved game: 32-bit integers and texts by key.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace fc {
+
+// Opening a store failed: locked by another process, unreadable, or not a store. The message says
+// which and names the file; the file on disk is left as it was.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyValueStore {
+ public:
+  enum class Kind { None, Int, Text };
+
+  virtual ~KeyValueStore() = default;
+  virtual Kind KindOf(std::string_view key) const = 0;
+  // A key missing, or holding the other kind, reads as the default.
+  virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
+  bool HasKey(std::string_view key) const { return KindOf(key) != Kind::None; }
+  // Each set is committed at once: a process killed afterwards keeps it.
+  virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  // A durable checkpoint: what was set survives a power loss too.
+  virtual void Flush() = 0;
+  virtual std::size_t FlushCount() const { return 0; }
+};
+
+class MemoryStore final : public KeyValueStore {
+ public:
+  Kind KindOf(std::string_view key) const override;
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
+  std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  void SetInt(std::string_view key, std::int32_t value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteKey(std::string_view key) override;
+  void Flush() override { ++flushes_; }
+  std::size_t FlushCount() const override { return flushes_; }
+
+ private:
+  std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+  std::size_t flushes_ = 0;
+};
+
+}  // namespace fc
