@@ -1,0 +1,172 @@
+#pragma once
+// The animation controller of an object: named states with a length, parameters, transitions, a speed
+// parameter, events that call operations of the object's components at points of a state, and state
+// hooks (told every frame the state runs and when it ends).
+//
+// A state may move the object along a path of keyed local positions (optionally turning it to face the
+// way it drives), scale it and fade its visuals. Lengths are in seconds at speed 1; the length a caller
+// reads is divided by the state's current speed, so a car driven twice as fast waits half as long.
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Value.h"
+
+namespace fc {
+
+class StateHook;
+struct OpInfo;
+template <class C>
+class TypeBuilder;
+
+enum class AnimParamKind { Float, Int, Bool, Trigger };
+
+struct AnimParam {
+  std::string name;
+  AnimParamKind kind = AnimParamKind::Float;
+  float defaultValue = 0;  // ints and bools as numbers
+};
+
+struct AnimEvent {
+  float time = 0;  // seconds into the state at speed 1
+  std::string op;
+  Value arg;
+};
+
+struct AnimKey3 {
+  float time;
+  Vec3 value;
+};
+struct AnimKey1 {
+  float time;
+  float value;
+};
+
+struct AnimState {
+  std::string name;
+  float length = 1;
+  bool loop = false;
+  float speed = 1;
+  std::string speedParam;  // multiplies `speed` when set
+  // A Play request made while this state runs waits until it has ended (a car finishes the road bend
+  // before it takes the lane it was sent to).
+  bool holdUntilEnd = false;
+  std::vector<AnimKey3> position;  // local positions
+  bool faceTravel = false;        // turn to face the direction of `position`
+  std::vector<AnimKey3> scale;
+  std::vector<AnimKey1> alpha;  // written to the object's visuals
+  std::vector<AnimEvent> events;
+  std::vector<std::string> hooks;
+  int hash = 0;             // of "Base Layer." + name
+  int speedParamIndex = -1;  // filled by AnimController::Finish
+};
+
+enum class AnimCompare { Equals, NotEqual, Greater, Less, IsTrue, IsFalse, Triggered };
+
+struct AnimCondition {
+  std::string param;
+  AnimCompare compare = AnimCompare::Equals;
+  float value = 0;
+};
+
+struct AnimTransition {
+  std::string from;  // a state name, or "*" for any state
+  std::string to;
+  bool atEnd = false;  // only once `from` has played to its end
+  std::vector<AnimCondition> conditions;
+};
+
+struct AnimController {
+  std::string name;
+  std::vector<AnimParam> params;
+  std::vector<AnimState> states;
+  std::vector<AnimTransition> transitions;
+  std::string defaultState;
+
+  const AnimState* State(std::string_view name) const;
+  int StateIndex(std::string_view name) const;
+  void Finish();  // computes hashes and lookup tables; call after filling
+  std::unordered_map<std::string, int> stateIndex;
+  std::vector<std::vector<int>> transitionsFrom;  // by state index, then "*" ones last
+};
+
+std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& doc, const std::string& name);
+// The hash a state's full path is known by ("Base Layer.Entrance").
+int AnimPathHash(std::string_view fullPath);
+
+// What a state hook is told about the state.
+struct AnimStateInfo {
+  std::string name;
+  int fullPathHash = 0;
+  float length = 0;          // seconds at the current speed
+  float normalizedTime = 0;  // 1 at the end of the state
+};
+std::string ToString(const AnimStateInfo& info);
+
+class Alphable {
+ public:
+  virtual ~Alphable() = default;
+  virtual void SetAnimatedAlpha(float alpha) = 0;
+};
+
+class Animator final : public Component {
+ public:
+  Animator();
+  ~Animator() override;
+  static void Describe(TypeBuilder<Animator>& t);
+
+  void SetController(std::shared_ptr<const AnimController> c);
+  const AnimController* Controller() const { return controller_.get(); }
+
+  // Switches to the state at once (or, while a hold-until-end state runs, once it has ended).
+  void Play(std::string_view state);
+  void SetFloat(std::string_view name, float v);
+  void SetInteger(std::string_view name, int v);
+  void SetBool(std::string_view name, bool v);
+  void SetTrigger(std::string_view name);
+  float GetFloat(std::string_view name) const;
+  int GetInteger(std::string_view name) const;
+  bool GetBool(std::string_view name) const;
+
+  const std::string& CurrentStateName() const;
+  // The current state's length in seconds at its current speed.
+  float CurrentStateLength() const;
+  float CurrentStateTime() const { return time_; }
+  AnimStateInfo CurrentStateInfo() const;
+
+  std::string controllerName;  // set in the scene; loaded at creation
+
+ protected:
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnAnimate(float dt) override;
+
+ private:
+  float& Param(std::string_view name);
+  float ParamValue(std::string_view name) const;
+  float EffectiveSpeed() const;
+  void Enter(int state);
+  void Leave();
+  void Apply();
+  void FireEvents(float from, float to);
+  bool ConditionsHold(const AnimTransition& t) const;
+  void ConsumeTriggers(const AnimTransition& t);
+
+  std::shared_ptr<const AnimController> controller_;
+  std::vector<float> params_;
+  int state_ = -1;
+  int pending_ = -1;
+  float time_ = 0;
+  std::vector<std::unique_ptr<StateHook>> hooks_;
+  std::size_t posCursor_ = 0;
+  bool entered_ = false;
+};
+
+}  // namespace fc

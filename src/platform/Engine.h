@@ -1,0 +1,164 @@
+#pragma once
+// The engine: services, the loaded scene, the frame loop, scene loading, copies of templates.
+//
+// Order of a frame: input, start steps of newly active components, per-frame steps, routine resumption,
+// animation, drawing, end of frame (routines waiting for it, removals, a requested scene load).
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Registry.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace fc {
+
+class Log;
+class Clock;
+class Device;
+class KeyValueStore;
+class Audio;
+class Analytics;
+class Ads;
+class RandomSource;
+class Settings;
+struct AnimController;
+
+// A scene or template that cannot be loaded: unknown name, malformed file (with line and reason),
+// unknown component type or field.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Services {
+  Log* log = nullptr;
+  Clock* clock = nullptr;
+  Device* device = nullptr;
+  KeyValueStore* store = nullptr;
+  Audio* audio = nullptr;
+  Analytics* analytics = nullptr;
+  Ads* ads = nullptr;
+  RandomSource* random = nullptr;
+  const Settings* settings = nullptr;
+};
+
+// A scene being loaded in the background. Done once the scene has replaced the old one.
+class SceneLoad {
+ public:
+  bool IsDone() const { return done_; }
+  const std::string& SceneName() const { return name_; }
+
+ private:
+  friend class Engine;
+  std::string name_;
+  bool done_ = false;
+  std::atomic<bool> parsed_{false};
+  nlohmann::json doc_;
+  std::string error_;
+  std::thread worker_;
+};
+
+class Engine {
+ public:
+  Engine(const Registry& registry, Services services, std::filesystem::path assetsDir);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const Registry& GetRegistry() const { return registry_; }
+  Services& Svc() { return services_; }
+  const Services& Svc() const { return services_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Input& GetInput() { return input_; }
+  const std::filesystem::path& AssetsDir() const { return assets_; }
+  TextContext Text() const;
+
+  Scene* CurrentScene() const { return scene_.get(); }
+
+  // Replaces the scene with `name` at the end of the frame (at the start of the next one when called
+  // between frames). A scene that fails to load is logged and the old one kept.
+  void LoadScene(std::string name);
+  // Loads in the background; the returned load reports done once the scene has replaced the old one.
+  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+  // Loads now, replacing the scene; throws SceneError. For the program and scripts, between frames.
+  void LoadSceneNow(const std::string& name);
+  // Runs for every scene built from now on, after its fields are set and before it becomes live
+  // (scripts use it to override scene values).
+  void AddSceneSetup(std::function<void(Scene&)> setup) { setups_.push_back(std::move(setup)); }
+  void ClearSceneSetups() { setups_.clear(); }
+
+  // One frame of `dt` game time. Does nothing while the app is paused.
+  void RunFrame(Ticks dt);
+  Ticks Now() const { return now_; }
+  float DeltaTime() const { return static_cast<float>(TicksToSeconds(delta_)); }
+  std::int64_t FrameCount() const { return frames_; }
+  bool InFrame() const { return inFrame_; }
+
+  // The app goes to the background (true) or comes back (false).
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  // A copy of the template assets/prefabs/NAME.json as a child of `parent` (or a root); its creation
+  // steps run at once. Throws SceneError when there is no such template.
+  SceneObject* Instantiate(std::string_view templateName, SceneObject* parent);
+  bool HasTemplate(std::string_view templateName);
+  void Remove(SceneObject* object);
+
+  // An animation controller by name: made by a registered factory or read from assets/animations.
+  std::shared_ptr<const AnimController> Controller(std::string_view name);
+
+  // Called once a frame between animation and the end of the frame; the window draws here.
+  std::function<void()> onDraw;
+  // Called at the start of each frame after input: the UI turns pointer events into presses here.
+  std::function<void()> onPointer;
+
+  // Runs `f`; an error it throws is written to the log instead of ending the program.
+  template <class F>
+  void Guard(Component* c, const char* phase, F&& f) {
+    try {
+      f();
+    } catch (...) {
+      ReportError(c, phase, std::current_exception());
+    }
+  }
+  void ReportError(const Component* c, std::string_view phase, std::exception_ptr e);
+
+  // Reads and caches a JSON asset (assets/<folder>/<name>.json); throws SceneError with line and reason.
+  const nlohmann::json& Asset(std::string_view folder, std::string_view name);
+  static nlohmann::json ParseJsonFile(const std::filesystem::path& file);
+
+ private:
+  void ReplaceScene(const std::string& name, const nlohmann::json& doc);
+  void FinishPendingLoads();
+
+  const Registry& registry_;
+  Services services_;
+  std::filesystem::path assets_;
+  Scheduler scheduler_;
+  Input input_;
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::function<void(Scene&)>> setups_;
+  std::string pendingLoad_;
+  std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
+  std::unordered_map<std::string, nlohmann::json> assetCache_;
+  std::unordered_map<std::string, std::shared_ptr<const AnimController>> controllers_;
+  Ticks now_ = 0;
+  Ticks delta_ = 0;
+  std::int64_t frames_ = 0;
+  bool inFrame_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,253 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+
+namespace fc {
+
+namespace {
+template <class V, class T>
+void EraseOne(V& v, T* p) {
+  auto it = std::find(v.begin(), v.end(), p);
+  if (it != v.end()) v.erase(it);
+}
+const std::vector<Component*> kNoComponents;
+}  // namespace
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  tearingDown_ = true;
+  // Children before parents within a root; roots in reverse order of creation.
+  while (!roots_.empty()) {
+    std::unique_ptr<SceneObject> r = std::move(roots_.back());
+    roots_.pop_back();
+    Destroy(std::move(r));
+  }
+}
+
+SceneObject& Scene::CreateRoot(std::string name) {
+  roots_.push_back(std::make_unique<SceneObject>(*this, nullptr, std::move(name), false));
+  return *roots_.back();
+}
+
+void Scene::Index(SceneObject* o) {
+  byName_[o->name_].push_back(o);
+  if (!o->tag_.empty()) byTag_[o->tag_].push_back(o);
+  byId_[o->id_] = o;
+}
+
+void Scene::Unindex(SceneObject* o) {
+  auto n = byName_.find(o->name_);
+  if (n != byName_.end()) {
+    EraseOne(n->second, o);
+    if (n->second.empty()) byName_.erase(n);
+  }
+  if (!o->tag_.empty()) {
+    auto t = byTag_.find(o->tag_);
+    if (t != byTag_.end()) {
+      EraseOne(t->second, o);
+      if (t->second.empty()) byTag_.erase(t);
+    }
+  }
+  byId_.erase(o->id_);
+}
+
+void Scene::IndexComponent(Component* c) {
+  byType_[typeid(*c)].push_back(c);
+  if (c->wantsFrames_) frameList_.push_back(c);
+  if (c->wantsAnimation_) animationList_.push_back(c);
+}
+
+void Scene::UnindexComponent(Component* c) {
+  auto t = byType_.find(typeid(*c));
+  if (t != byType_.end()) EraseOne(t->second, c);
+  RemoveFromLists(c);
+}
+
+void Scene::RemoveFromLists(Component* c) {
+  if (c->wantsFrames_) EraseOne(frameList_, c);
+  if (c->wantsAnimation_) EraseOne(animationList_, c);
+  if (c->pendingStart_) EraseOne(pendingStarts_, c);
+}
+
+const std::vector<Component*>& Scene::ComponentsOf(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? kNoComponents : it->second;
+}
+
+SceneObject* Scene::FindActive(std::string_view name) const {
+  if (name.find('/') != std::string_view::npos) {
+    SceneObject* o = FindPath(name);
+    return o && o->ActiveInHierarchy() ? o : nullptr;
+  }
+  auto it = byName_.find(std::string(name));
+  if (it == byName_.end()) return nullptr;
+  for (SceneObject* o : it->second)
+    if (o->ActiveInHierarchy() && o->live_) return o;
+  return nullptr;
+}
+
+SceneObject* Scene::FindAny(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+SceneObject* Scene::FindPath(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& r : roots_) {
+    if (r->name_ != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (SceneObject* o = r->Find(path.substr(slash + 1))) return o;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool includeInactive) const {
+  std::vector<SceneObject*> out;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (SceneObject* o : it->second)
+    if (includeInactive || o->ActiveInHierarchy()) out.push_back(o);
+  return out;
+}
+
+bool Scene::AnyActiveWithTag(std::string_view tag) const {
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return false;
+  return std::any_of(it->second.begin(), it->second.end(), [](SceneObject* o) { return o->ActiveInHierarchy(); });
+}
+
+void Scene::MakeLive(SceneObject& root) { MakeLive(std::vector<SceneObject*>{&root}); }
+
+void Scene::MakeAllLive() {
+  std::vector<SceneObject*> roots;
+  for (auto& r : roots_) roots.push_back(r.get());
+  MakeLive(roots);
+}
+
+void Scene::MakeLive(const std::vector<SceneObject*>& roots) {
+  // Everything becomes live first, so that a creation step that shows another object of the same tree
+  // runs that object's creation at once, as it would in a running scene.
+  std::vector<SceneObject*> order;
+  auto collect = [&](auto& self, SceneObject* o) -> void {
+    o->live_ = true;
+    order.push_back(o);
+    for (auto& c : o->children_) self(self, c.get());
+  };
+  for (SceneObject* r : roots) collect(collect, r);
+  for (SceneObject* o : order)
+    if (o->activeInHierarchy_ && !o->removed_) o->Activate();
+}
+
+void Scene::ScheduleStart(Component* c) {
+  c->pendingStart_ = true;
+  pendingStarts_.push_back(c);
+}
+
+void Scene::RunPendingStarts() {
+  // Starts that schedule further starts (by showing objects) run in the same pass, before any frame step.
+  std::vector<Component*> waiting;
+  for (int pass = 0; pass < 16 && !pendingStarts_.empty(); ++pass) {
+    std::vector<Component*> batch;
+    batch.swap(pendingStarts_);
+    for (Component* c : batch) {
+      if (!c->IsActive()) {
+        waiting.push_back(c);
+        continue;
+      }
+      c->pendingStart_ = false;
+      c->started_ = true;
+      engine_.Guard(c, "start step", [c] { c->OnStart(); });
+    }
+  }
+  pendingStarts_.insert(pendingStarts_.end(), waiting.begin(), waiting.end());
+}
+
+void Scene::RunFrameSteps() {
+  for (std::size_t i = 0; i < frameList_.size(); ++i) {
+    Component* c = frameList_[i];
+    if (c->started_ && c->IsActive()) engine_.Guard(c, "frame step", [c] { c->OnFrame(); });
+  }
+}
+
+void Scene::RunAnimation(float deltaSeconds) {
+  for (std::size_t i = 0; i < animationList_.size(); ++i) {
+    Component* c = animationList_[i];
+    if (c->created_ && c->IsActive()) engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
+  }
+}
+
+void Scene::BroadcastPause(bool paused) {
+  std::vector<Component*> all;
+  for (auto& [type, list] : byType_)
+    for (Component* c : list)
+      if (c->created_ && c->IsActive()) all.push_back(c);
+  // A stable order: by object creation, then component order.
+  std::stable_sort(all.begin(), all.end(),
+                   [](Component* a, Component* b) { return a->Object().Id() < b->Object().Id(); });
+  for (Component* c : all) engine_.Guard(c, "pause handler", [c, paused] { c->OnAppPause(paused); });
+}
+
+void Scene::Remove(SceneObject* object) {
+  if (!object || object->removed_) return;
+  auto mark = [](auto& self, SceneObject* o) -> void {
+    o->removed_ = true;
+    for (auto& c : o->children_) self(self, c.get());
+  };
+  mark(mark, object);
+  removals_.push_back(object->id_);
+}
+
+void Scene::Discard(SceneObject* o) {
+  auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+  auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
+  if (it == siblings.end()) return;
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  siblings.erase(it);
+  Destroy(std::move(owned));
+}
+
+void Scene::ProcessRemovals() {
+  while (!removals_.empty()) {
+    std::vector<std::uint64_t> batch;
+    batch.swap(removals_);
+    for (std::uint64_t id : batch) {
+      SceneObject* o = ById(id);
+      if (!o) continue;  // went with an ancestor already
+      std::unique_ptr<SceneObject> owned;
+      auto& siblings = o->parent_ ? o->parent_->children_ : roots_;
+      auto it = std::find_if(siblings.begin(), siblings.end(), [o](const auto& p) { return p.get() == o; });
+      if (it == siblings.end()) continue;
+      owned = std::move(*it);
+      siblings.erase(it);
+      Destroy(std::move(owned));
+    }
+  }
+}
+
+void Scene::Destroy(std::unique_ptr<SceneObject> o) {
+  // Children go first, so a component's removal step still sees its parent.
+  while (!o->children_.empty()) {
+    std::unique_ptr<SceneObject> c = std::move(o->children_.back());
+    o->children_.pop_back();
+    Destroy(std::move(c));
+  }
+  for (auto& c : o->components_) {
+    Component* comp = c.get();
+    if (comp->enabledNow_) {
+      comp->enabledNow_ = false;
+      engine_.Guard(comp, "deactivation", [comp] { comp->OnDeactivate(); });
+    }
+    if (comp->created_) engine_.Guard(comp, "removal", [comp] { comp->OnRemove(); });
+    engine_.GetScheduler().KillOwnedBy(comp);
+    UnindexComponent(comp);
+  }
+  Unindex(o.get());
+  // Components are freed before the object, in reverse order, with nothing left pointing at them.
+  while (!o->components_.empty()) o->components_.pop_back();
+}
+
+}  // namespace fc

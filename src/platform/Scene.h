@@ -1,0 +1,97 @@
+#pragma once
+// A loaded scene: its root objects, the lookups of the game, and the lifecycle lists the frame loop runs.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace fc {
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  Engine& GetEngine() const { return engine_; }
+
+  SceneObject& CreateRoot(std::string name);
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+
+  // The first object of that name that is active in the hierarchy; a name with "/" is a path from a root.
+  SceneObject* FindActive(std::string_view name) const;
+  // The first object of that name, active or not.
+  SceneObject* FindAny(std::string_view name) const;
+  // A path of names from a root ("BuildingCanvas/Pumps/Row_1"), inactive objects included.
+  SceneObject* FindPath(std::string_view path) const;
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag, bool includeInactive) const;
+  bool AnyActiveWithTag(std::string_view tag) const;
+
+  // Components of exactly type T, in creation order.
+  template <class T>
+  T* FindComponent(bool includeInactive = false) const {
+    for (Component* c : ComponentsOf(typeid(T)))
+      if (includeInactive || c->IsActive()) return static_cast<T*>(c);
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : ComponentsOf(typeid(T)))
+      if (includeInactive || c->IsActive()) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  const std::vector<Component*>& ComponentsOf(std::type_index type) const;
+
+  // Marks the object (and everything below it) for removal at the end of the frame.
+  void Remove(SceneObject* object);
+  // Removes at once an object that never became live (a copy whose building failed).
+  void Discard(SceneObject* object);
+  std::size_t ObjectCount() const { return byId_.size(); }
+  SceneObject* ById(std::uint64_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
+
+  // ----- for the engine and the loader -----
+  // Makes a freshly built tree live: creation steps for every active object in it.
+  void MakeLive(SceneObject& root);
+  void MakeAllLive();
+  void RunPendingStarts();
+  void RunFrameSteps();
+  void RunAnimation(float deltaSeconds);
+  void ProcessRemovals();
+  void BroadcastPause(bool paused);
+  void ScheduleStart(Component* c);
+
+ private:
+  friend class SceneObject;
+  void Index(SceneObject* o);
+  void Unindex(SceneObject* o);
+  void IndexComponent(Component* c);
+  void UnindexComponent(Component* c);
+  void Destroy(std::unique_ptr<SceneObject> o);
+  void RemoveFromLists(Component* c);
+  void MakeLive(const std::vector<SceneObject*>& roots);
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+  std::vector<Component*> frameList_;
+  std::vector<Component*> animationList_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<std::uint64_t> removals_;
+  std::unordered_map<std::uint64_t, SceneObject*> byId_;
+  bool tearingDown_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,35 @@
+#pragma once
+// An on/off switch, optionally one of a group of which at most one is on.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/UiTypes.h"
+
+namespace fc {
+
+class ToggleGroup;
+
+class Toggle final : public Component {
+ public:
+  static void Describe(TypeBuilder<Toggle>& t);
+
+  // Switches the toggle; bindings run when the value changes. Turning one on turns the others of its
+  // group off.
+  void SetIsOn(bool on);
+  // What a press or click does: on, or off unless the group needs one to stay on.
+  bool Press();
+  bool IsInteractable() const;
+
+  bool isOn = false;
+  bool interactable = true;
+  ToggleGroup* group = nullptr;
+  std::vector<Binding> onValueChanged;
+};
+
+class ToggleGroup final : public Component {
+ public:
+  static void Describe(TypeBuilder<ToggleGroup>& t);
+  bool allowSwitchOff = false;
+};
+
+}  // namespace fc

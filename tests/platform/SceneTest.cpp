@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/Probe.h"
+#include "support/TestEngine.h"
+
+namespace fc::test {
+namespace {
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() : t(RegisterProbe) { Probe::Journal().clear(); }
+  Probe* ProbeOn(const std::string& path) { return t.scene().FindPath(path)->Get<Probe>(); }
+  TestEngine t;
+};
+
+TEST_F(SceneTest, LoadedSceneCreatesActiveObjectsThenStartsThemAtTheFirstFrame) {
+  t.Load("Lifecycle");
+  // B is inactive, so neither B nor its child C is created.
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create a", "create d", "create e"}));
+  t.Frames(1);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create a", "create d", "create e", "start a", "start d", "start e"}));
+  EXPECT_EQ(ProbeOn("A")->frames, 1);
+  EXPECT_EQ(ProbeOn("B")->frames, 0);
+}
+
+TEST_F(SceneTest, ShowingAnObjectCreatesItAndItsChildrenInsideTheCall) {
+  t.Load("Lifecycle");
+  t.Frames(1);
+  Probe::Journal().clear();
+  t.scene().FindPath("B")->SetActive(true);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create b", "create c"}));
+  t.Frames(1);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create b", "create c", "start b", "start c"}));
+  // Hiding and showing again does not create twice.
+  t.scene().FindPath("B")->SetActive(false);
+  t.scene().FindPath("B")->SetActive(true);
+  EXPECT_EQ(Probe::Journal().size(), 4u);
+}
+
+TEST_F(SceneTest, LookupsByNameTagTypePathAndIndex) {
+  t.Load("Lifecycle");
+  Scene& s = t.scene();
+  EXPECT_EQ(s.FindActive("C"), nullptr) << "C's parent is inactive";
+  EXPECT_NE(s.FindAny("C"), nullptr);
+  EXPECT_EQ(s.FindPath("B/C")->Name(), "C");
+  EXPECT_EQ(s.FindActive("D/E")->Name(), "E");
+  EXPECT_EQ(s.FindPath("D")->Child(1)->Name(), "F");
+  EXPECT_EQ(s.FindPath("D")->Child(2), nullptr);
+  EXPECT_EQ(s.FindAllWithTag("Marked", false).size(), 1u);
+  EXPECT_EQ(s.FindAllWithTag("Marked", true).size(), 2u);
+  EXPECT_EQ(s.FindComponents<Probe>(false).size(), 3u);
+  EXPECT_EQ(s.FindComponents<Probe>(true).size(), 5u);
+  EXPECT_EQ(s.FindPath("D")->GetInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(s.FindPath("D/E")->Path(), "D/E");
+  EXPECT_FLOAT_EQ(s.FindPath("D/E")->GetTransform().Position().x, 1.0f);
+  EXPECT_FLOAT_EQ(s.FindPath("D/E")->GetTransform().Position().y, 2.0f);
+}
+
+TEST_F(SceneTest, SceneFieldsReachTheComponentsAndPrintAsText) {
+  t.Load("Lifecycle");
+  Probe* a = ProbeOn("A");
+  EXPECT_EQ(a->other, t.scene().FindPath("B/C"));
+  EXPECT_EQ(a->peer, ProbeOn("D"));
+  EXPECT_EQ(a->numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(a->things.size(), 2u);
+  EXPECT_EQ(a->things[1], t.scene().FindPath("B"));
+  const TypeInfo* info = a->Type();
+  ASSERT_NE(info, nullptr);
+  TextContext text = t.engine().Text();
+  EXPECT_EQ(info->Field("where")->Get(*a, text, std::nullopt), "(1.5, 2, -3)");
+  EXPECT_EQ(info->Field("speed")->Get(*a, text, std::nullopt), "0.25");
+  EXPECT_EQ(info->Field("numbers")->Get(*a, text, 1), "2");
+  EXPECT_EQ(info->Field("other")->Get(*a, text, std::nullopt), "B/C");
+  EXPECT_EQ(info->Field("things")->Object(*a, 0), t.scene().FindPath("A"));
+  EXPECT_THROW(info->Field("numbers")->Get(*a, text, 7), FieldError);
+}
+
+TEST_F(SceneTest, OperationsConvertArgumentsAndReturnText) {
+  t.Load("Lifecycle");
+  Probe* a = ProbeOn("A");
+  const TypeInfo* info = a->Type();
+  std::vector<Value> args{Value(std::int64_t{4})};
+  info->Op("Add", 1)->invoke(*a, args);
+  EXPECT_EQ(a->count, 4);
+  std::vector<Value> text{Value(std::string("3"))};
+  info->Op("Add", 1)->invoke(*a, text);  // a script writes numbers as text too
+  EXPECT_EQ(a->count, 7);
+  std::vector<Value> who{Value(std::string("boss"))};
+  EXPECT_EQ(info->Op("Greet", 1)->invoke(*a, who), "hello boss");
+  std::vector<Value> bad{Value(std::string("x"))};
+  EXPECT_THROW(info->Op("Add", 1)->invoke(*a, bad), FieldError);
+  std::vector<Value> path{Value(std::string("B"))};
+  info->Op("Show", 1)->invoke(*a, path);
+  EXPECT_TRUE(t.scene().FindPath("B")->ActiveSelf());
+}
+
+TEST_F(SceneTest, RemovalHappensAtTheEndOfTheFrameWithChildren) {
+  t.Load("Lifecycle");
+  t.Frames(1);
+  Probe::Journal().clear();
+  SceneObject* d = t.scene().FindPath("D");
+  t.engine().Remove(d);
+  EXPECT_NE(t.scene().FindPath("D"), nullptr) << "still there until the end of the frame";
+  t.Frames(1);
+  EXPECT_EQ(t.scene().FindPath("D"), nullptr);
+  EXPECT_EQ(t.scene().FindAny("E"), nullptr);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"remove e", "remove d"}));
+}
+
+TEST_F(SceneTest, TemplateCopiesAreLiveAtOnceAndResolveTheirOwnPaths) {
+  t.Load("Lifecycle");
+  Probe::Journal().clear();
+  SceneObject* copy = t.engine().Instantiate("Thing", t.scene().FindPath("D"));
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create thing"}));
+  EXPECT_EQ(copy->Parent(), t.scene().FindPath("D"));
+  EXPECT_EQ(copy->Get<Probe>()->other, copy->Find("Body"));
+  EXPECT_FLOAT_EQ(copy->Find("Body")->GetTransform().Position().x, 1.0f);
+  EXPECT_THROW(t.engine().Instantiate("NoSuchThing", nullptr), SceneError);
+}
+
+TEST_F(SceneTest, PauseAndResumeReachActiveComponents) {
+  t.Load("Lifecycle");
+  Probe::Journal().clear();
+  t.engine().SetPaused(true);
+  t.Frames(3);  // nothing runs in the background
+  EXPECT_EQ(ProbeOn("A")->frames, 0);
+  t.engine().SetPaused(false);
+  EXPECT_EQ(Probe::Journal(),
+            (std::vector<std::string>{"pause a", "pause d", "pause e", "resume a", "resume d", "resume e"}));
+}
+
+TEST_F(SceneTest, AnErrorInAnOperationIsLoggedAndTheFrameGoesOn) {
+  t.Load("Lifecycle");
+  Probe* a = ProbeOn("A");
+  t.engine().Guard(a, "test", [&] { a->Fail(); });
+  EXPECT_TRUE(t.log().Contains("probe failed on purpose"));
+}
+
+struct BadScene {
+  const char* name;
+  const char* message;
+};
+
+class BadSceneTest : public ::testing::TestWithParam<BadScene> {};
+
+TEST_P(BadSceneTest, FailsWithOneClearMessage) {
+  TestEngine t(RegisterProbe);
+  try {
+    t.Load(GetParam().name);
+    FAIL() << "expected a SceneError";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(t.engine().CurrentScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest,
+                         ::testing::Values(BadScene{"NoSuchScene", "no scenes asset named 'NoSuchScene'"},
+                                           BadScene{"Broken", "Broken.json: line 4"},
+                                           BadScene{"UnknownType", "unknown component type 'Nonsense'"},
+                                           BadScene{"UnknownField", "has no field 'colour'"},
+                                           BadScene{"BadReference", "no object at 'Nowhere/Else'"}));
+
+TEST(SceneLoading, BackgroundLoadReportsDoneOnceTheSceneIsReplaced) {
+  TestEngine t(RegisterProbe);
+  t.Load("Empty");
+  auto load = t.engine().LoadSceneAsync("Lifecycle");
+  EXPECT_FALSE(load->IsDone());
+  // Frames go on while the file is read on another thread; a real frame takes a while, so do these.
+  for (int i = 0; i < 5000 && !load->IsDone(); ++i) {
+    t.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(load->IsDone()) << (t.log().Lines().empty() ? "" : t.log().Lines().back());
+  EXPECT_EQ(t.scene().Name(), "Lifecycle");
+}
+
+TEST(SceneLoading, ALoadAskedForBetweenFramesHappensAtTheStartOfTheNextFrame) {
+  TestEngine t(RegisterProbe);
+  t.Load("Empty");
+  t.Frames(1);
+  Probe::Journal().clear();
+  t.engine().LoadScene("Empty");
+  EXPECT_EQ(Probe::Journal().size(), 0u);
+  t.Frames(1);
+  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"remove holder", "create holder", "start holder"}));
+}
+
+}  // namespace
+}  // namespace fc::test
