@@ -154,18 +154,13 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     exec("PRAGMA locking_mode=EXCLUSIVE", "cannot be opened");
     if (fresh) {
       // Made in the rollback journal, so the header names us on disk before any WAL exists.
-      exec(
-          "BEGIN;"
-          "PRAGMA application_id=" +
-              std::to_string(kApplicationId) +
-              ";"
-              "PRAGMA user_version=" +
-              std::to_string(kSchemaVersion) +
-              ";"
-              "CREATE TABLE saved_values(key TEXT PRIMARY KEY NOT NULL,"
-              " value NOT NULL CHECK (typeof(value) IN ('integer','text'))) WITHOUT ROWID;"
-              "COMMIT;",
-          "cannot be created");
+      const std::string marks = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+                                ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+      exec("BEGIN;" + marks +
+               "CREATE TABLE saved_values(key TEXT PRIMARY KEY NOT NULL,"
+               " value NOT NULL CHECK (typeof(value) IN ('integer','text'))) WITHOUT ROWID;"
+               "COMMIT;",
+           "cannot be created");
     }
     exec("PRAGMA journal_mode=WAL", "cannot be opened");
     // A commit reaches the WAL without a sync (a killed process keeps it); Flush() makes it durable.
