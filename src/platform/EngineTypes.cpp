@@ -14,6 +14,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "platform/Visual.h"
 
 namespace fc {
 
@@ -65,6 +66,7 @@ void RegisterEngineTypes(Registry& r) {
   r.Add<Slider>("Slider");
   r.Add<Camera>("Camera");
   r.Add<AudioSource>("AudioSource");
+  r.Add<Visual>("Visual");
 }
 
 }  // namespace fc
