@@ -1,0 +1,72 @@
+#include "app/GameSetup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "game/GameTypes.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/EngineTypes.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/icu/SystemDevice.h"
+#include "platform/sqlite/SqliteStore.h"
+
+namespace fc {
+
+void RegisterAllTypes(Registry& registry) {
+  RegisterEngineTypes(registry);
+  RegisterGameTypes(registry);
+}
+
+std::filesystem::path FindAssets() {
+  if (const char* env = std::getenv("FORECOURT_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+      if (std::filesystem::exists(dir / "assets" / "scenes", ec)) return dir / "assets";
+    }
+  }
+  return std::filesystem::path(FORECOURT_SOURCE_DIR) / "assets";
+}
+
+std::filesystem::path DefaultStorePath() { return Settings::DataDir() / "save.db"; }
+
+Game::Game(const GameOptions& options) {
+  registry_ = std::make_unique<Registry>();
+  RegisterAllTypes(*registry_);
+  if (options.store == ":memory:")
+    store_ = std::make_unique<MemoryStore>();
+  else
+    store_ = SqliteStore::Open(options.store.empty() ? DefaultStorePath() : std::filesystem::path(options.store));
+  device_ = MakeSystemDevice(options.locale);
+  clock_ = std::make_unique<SystemClock>();
+  random_ = std::make_unique<SystemRandom>();
+  settings_ = std::make_unique<Settings>(Settings::Load(Settings::DefaultFile(), settingProblems_));
+  Audio* audio = options.audio;
+  if (!audio) {
+    recordedAudio_ = std::make_unique<RecordingAudio>();
+    audio = recordedAudio_.get();
+  }
+  Services s;
+  s.log = options.log;
+  s.clock = clock_.get();
+  s.device = device_.get();
+  s.store = store_.get();
+  s.audio = audio;
+  s.analytics = analytics_.get();
+  s.random = random_.get();
+  s.settings = settings_.get();
+  engine_ = std::make_unique<Engine>(*registry_, s, options.assets.empty() ? FindAssets() : options.assets);
+}
+
+Game::~Game() {
+  engine_.reset();  // the scene goes before the services it uses
+}
+
+}  // namespace fc

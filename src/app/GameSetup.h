@@ -1,0 +1,63 @@
+#pragma once
+// Puts the game together: the registry of types, the real services and the engine over the assets.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace fc {
+
+class Audio;
+class Clock;
+class Device;
+class KeyValueStore;
+class Log;
+class RandomSource;
+class Settings;
+class Analytics;
+
+struct GameOptions {
+  // The save file: empty for the default ($XDG_DATA_HOME/forecourt/save.db), ":memory:" for none.
+  std::string store;
+  std::optional<std::string> locale;  // BCP 47 tag; the environment's when not given
+  std::filesystem::path assets;        // found beside the program or in the source tree when empty
+  Audio* audio = nullptr;              // the front end's sound device; sounds are only recorded when null
+  Log* log = nullptr;                  // required
+};
+
+class Game {
+ public:
+  // Opens the store (throws StoreError) and makes the engine; no scene is loaded yet.
+  explicit Game(const GameOptions& options);
+  ~Game();
+
+  Engine& engine() { return *engine_; }
+  KeyValueStore& store() { return *store_; }
+  Device& device() { return *device_; }
+  Settings& settings() { return *settings_; }
+  // Problems found in the settings file, each naming the setting.
+  const std::vector<std::string>& SettingProblems() const { return settingProblems_; }
+
+ private:
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Device> device_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<Audio> recordedAudio_;
+  std::shared_ptr<Analytics> analytics_;  // shared: its type is only known where it is made
+  std::vector<std::string> settingProblems_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// Registers the engine's and the game's component types.
+void RegisterAllTypes(Registry& registry);
+// The assets folder: $FORECOURT_ASSETS, else assets/ beside or above the program, else the source tree's.
+std::filesystem::path FindAssets();
+std::filesystem::path DefaultStorePath();
+
+}  // namespace fc
