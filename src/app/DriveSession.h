@@ -1,0 +1,110 @@
+#pragma once
+// Runs `forecourt drive` scripts against a headless game: a settable clock, a device set up by the
+// script, a recorded log, sound and analytics, and a store that is a fresh temporary file unless given.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/DriveScript.h"
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Registry.h"
+#include "platform/Settings.h"
+#include "platform/UiPointer.h"
+
+namespace fc {
+
+struct DriveOptions {
+  std::string store;                // empty: a fresh temporary file; ":memory:" for none; else a path
+  std::filesystem::path assets;     // empty: found as the program finds it
+  bool verbose = false;             // echo the game's log as it is written
+};
+
+class DriveSession {
+ public:
+  DriveSession(const DriveOptions& options, std::ostream& out);
+  ~DriveSession();
+
+  void Run(const std::vector<DriveLine>& lines);
+  int Passed() const { return passed_; }
+  int Failed() const { return failed_; }
+
+ private:
+  struct Failure {
+    std::string message;
+  };
+  void Execute(const DriveLine& line);
+  void Ok(const DriveLine& line);
+  void Fail(const DriveLine& line, const std::string& why);
+  void Check(const DriveLine& line, bool ok, const std::string& expected, const std::string& got);
+
+  // commands
+  void Start(const std::string& scene);
+  void Restart();
+  void Advance(double seconds);
+  void Frames(long n);
+  void OpenStore();
+  void CloseEngine();
+  Engine& RunningEngine();
+  Scene& RunningScene();
+
+  // names
+  SceneObject* ResolvePath(Scene& scene, const std::string& path);
+  Component* ResolveTarget(Scene& scene, const std::string& target);
+  struct FieldRef {
+    Component* component;
+    const FieldAccess* field;
+    std::optional<std::size_t> index;
+  };
+  FieldRef ResolveField(Scene& scene, const std::string& spec);
+  void SetField(Scene& scene, const std::string& spec, const std::string& value);
+  static void SplitField(const std::string& spec, std::string& target, std::string& field, std::optional<std::size_t>& index,
+                         std::string* rest);
+  std::string FieldText(const std::string& spec);
+
+  // log and event windows: checks with no game-running command between them see the same lines
+  void OpenGroup();
+  void CloseGroup() { groupOpen_ = false; }
+
+  DriveOptions options_;
+  std::ostream& out_;
+  Registry registry_;
+  MemoryLog memoryLog_;
+  std::unique_ptr<StreamLog> echo_;
+  std::unique_ptr<TeeLog> tee_;
+  Log* log_ = nullptr;
+  std::filesystem::path tempDir_;
+  std::filesystem::path storePath_;
+  std::unique_ptr<KeyValueStore> store_;
+  SettableClock clock_;
+  std::unique_ptr<FakeDevice> device_;
+  RecordingAudio audio_;
+  RecordingAnalytics analytics_;
+  SeededRandom random_;
+  Settings settings_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<UiPointer> pointer_;
+  std::string lastScene_ = "MainField";
+  std::vector<std::function<void(Scene&)>> overrides_;
+  std::optional<std::string> lastResult_;
+  std::optional<std::string> lastError_;
+  bool called_ = false;
+
+  bool groupOpen_ = false;
+  std::size_t logMark_ = 0, eventMark_ = 0;
+  std::size_t winLogStart_ = 0, winLogEnd_ = 0, winEventStart_ = 0, winEventEnd_ = 0;
+
+  int passed_ = 0, failed_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,106 @@
+#include "app/RunCommand.h"
+
+#include <sys/resource.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/GameSetup.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace fc {
+
+namespace {
+
+struct RunArgs {
+  bool headless = true;
+  std::string scene = "MainField";
+  double seconds = -1;
+  std::string store;
+  std::string locale;
+  bool realtime = false;
+  bool stats = false;
+  bool quiet = false;
+};
+
+long ResidentKiB() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  long pages = 0, rss = 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
+  std::fclose(f);
+  return rss * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int Run(const RunArgs& a) {
+  StreamLog out(stdout);
+  NullLog none;
+  GameOptions options;
+  options.store = a.store;
+  if (!a.locale.empty()) options.locale = a.locale;
+  options.log = a.quiet ? static_cast<Log*>(&none) : &out;
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>(options);
+  } catch (const std::exception& e) {
+    std::cerr << "forecourt: " << e.what() << "\n";
+    return 2;
+  }
+  for (const auto& p : game->SettingProblems()) std::cerr << "forecourt: " << p << "\n";
+  Engine& engine = game->engine();
+  try {
+    engine.LoadSceneNow(a.scene);
+  } catch (const std::exception& e) {
+    std::cerr << "forecourt: " << e.what() << "\n";
+    return 2;
+  }
+  auto wallStart = std::chrono::steady_clock::now();
+  Ticks end = a.seconds < 0 ? -1 : SecondsToTicks(a.seconds);
+  Ticks minuteMark = SecondsToTicks(60);
+  std::size_t peakObjects = 0;
+  long rssAtMinute = 0;
+  while (end < 0 || engine.Now() < end) {
+    engine.RunFrame(kFixedStepTicks);
+    if (a.stats) {
+      if (Scene* s = engine.CurrentScene()) peakObjects = std::max(peakObjects, s->ObjectCount());
+      if (engine.Now() == minuteMark) rssAtMinute = ResidentKiB();
+    }
+    if (a.realtime) {
+      auto due = wallStart + std::chrono::microseconds(engine.Now() * 5 / 3);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  if (a.stats) {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double sim = TicksToSeconds(engine.Now());
+    std::printf("simulated %.0f s in %.3f s of wall time: %.0f times real time, %.0f frames a second\n", sim, wall,
+                sim / wall, static_cast<double>(engine.FrameCount()) / wall);
+    std::printf("objects in the scene: %zu now, %zu at most; resident memory %ld KiB after a minute, %ld KiB at the end\n",
+                engine.CurrentScene() ? engine.CurrentScene()->ObjectCount() : 0, peakObjects, rssAtMinute, ResidentKiB());
+    std::printf("routines alive: %zu\n", engine.GetScheduler().LiveCount());
+  }
+  game->store().Flush();
+  return 0;
+}
+
+}  // namespace
+
+void AddRunCommand(CLI::App& app) {
+  auto a = std::make_shared<RunArgs>();
+  CLI::App* cmd = app.add_subcommand("run", "Run a scene headless at the fixed 1/60 s step, printing the game's log");
+  cmd->add_flag("--headless", a->headless, "no window (the only way this command runs)");
+  cmd->add_option("--scene", a->scene, "scene to run")->capture_default_str();
+  cmd->add_option("--seconds", a->seconds, "game seconds to run; without it the run goes on until stopped");
+  cmd->add_option("--store", a->store, "save file (:memory: for none); the default save file otherwise");
+  cmd->add_option("--locale", a->locale, "device locale as a BCP 47 tag (de-DE); the environment's otherwise");
+  cmd->add_flag("--realtime", a->realtime, "run at the speed of the clock instead of as fast as possible");
+  cmd->add_flag("--stats", a->stats, "print simulation speed, object count and memory at the end");
+  cmd->add_flag("--quiet", a->quiet, "do not print the game's log");
+  cmd->callback([a] { throw CLI::RuntimeError(Run(*a)); });
+}
+
+}  // namespace fc
