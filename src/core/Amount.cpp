@@ -1,0 +1,209 @@
+#include "core/Amount.h"
+
+#include "core/DecimalNumber.h"
+
+namespace fc::amount {
+
+namespace {
+
+constexpr DecimalNumber kThousand = DecimalNumber::FromInt(1000);
+constexpr DecimalNumber kOne = DecimalNumber::FromInt(1);
+constexpr int kLastRank = static_cast<int>(kNumbersDesignations.size()) - 1;
+
+// The byte length of the white-space character at i, or 0. Only well-formed UTF-8 sequences count;
+// any other byte is simply not white space.
+std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
+  if (c < 0x80) return 0;
+  const std::size_t left = s.size() - i;
+  if (c == 0xC2 && left >= 2) {
+    const auto c1 = static_cast<unsigned char>(s[i + 1]);
+    return c1 == 0x85 || c1 == 0xA0 ? 2 : 0;  // U+0085, U+00A0
+  }
+  if (left < 3) return 0;
+  const auto c1 = static_cast<unsigned char>(s[i + 1]);
+  const auto c2 = static_cast<unsigned char>(s[i + 2]);
+  switch (c) {
+    case 0xE1:  // U+1680
+      return c1 == 0x9A && c2 == 0x80 ? 3 : 0;
+    case 0xE2:
+      if (c1 == 0x80) {
+        // U+2000..U+200A, U+2028, U+2029, U+202F
+        return (c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF ? 3 : 0;
+      }
+      return c1 == 0x81 && c2 == 0x9F ? 3 : 0;  // U+205F
+    case 0xE3:                                  // U+3000
+      return c1 == 0x80 && c2 == 0x80 ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
+struct Cut {
+  std::size_t at;
+  std::size_t length;
+};
+
+// The first white-space character at or after `from`; at = size when there is none.
+Cut FindWhiteSpace(std::string_view s, std::size_t from) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (const std::size_t len = WhiteSpaceAt(s, i)) return {i, len};
+  }
+  return {s.size(), 0};
+}
+
+[[noreturn]] void ThrowNoSuffix(std::string_view text) {
+  throw AmountFormatError("The amount text '" + std::string(text) + "' has no white space before a suffix.");
+}
+
+std::string Compose(const DecimalNumber& number, std::string_view suffix, const NumberSymbols& symbols) {
+  char buf[128];
+  const std::size_t n = number.Print(buf, sizeof buf, symbols);
+  std::string out;
+  if (n > sizeof buf) {
+    out = number.ToString(symbols);
+  } else {
+    out.reserve(n + 1 + suffix.size());
+    out.append(buf, n);
+  }
+  out.push_back(' ');
+  out.append(suffix);
+  return out;
+}
+
+const NumberSymbols& BuiltInSymbols() {
+  // A decimal comma and no group separator at all, so "1.5" in a built-in text is an error.
+  static const NumberSymbols symbols{",", "", "-"};
+  return symbols;
+}
+
+int DigitCount(DecimalNumber::Uint128 c) {
+  int n = 1;
+  while (c >= 10) {
+    c /= 10;
+    ++n;
+  }
+  return n;
+}
+
+int Sign(const DecimalNumber& d) {
+  return d.IsZero() ? 0 : (d.IsNegative() ? -1 : 1);
+}
+
+}  // namespace
+
+int Rank(std::string_view suffix) {
+  for (int i = 0; i <= kLastRank; ++i) {
+    if (kNumbersDesignations[i] == suffix) return i;
+  }
+  return -1;
+}
+
+AmountFields Split(std::string_view amountText) {
+  const Cut first = FindWhiteSpace(amountText, 0);
+  if (first.length == 0) ThrowNoSuffix(amountText);
+  const std::size_t start = first.at + first.length;
+  const Cut second = FindWhiteSpace(amountText, start);
+  return {amountText.substr(0, first.at), amountText.substr(start, second.at - start)};
+}
+
+std::string_view IncreaseLetter(std::string_view suffix) {
+  // Past "Vg" there is no suffix; amounts there keep "Vg" and grow in their number instead.
+  const int rank = Rank(suffix);
+  return kNumbersDesignations[rank >= kLastRank ? kLastRank : rank + 1];
+}
+
+std::string_view DecreaseLetter(std::string_view suffix) {
+  const int rank = Rank(suffix);
+  return kNumbersDesignations[rank <= 0 ? 0 : rank - 1];
+}
+
+std::string Add(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
+                const NumberSymbols& symbols) {
+  const AmountFields fields = Split(currentMoney);
+  DecimalNumber current = DecimalNumber::Parse(fields.number, symbols);
+  DecimalNumber added = DecimalNumber::Parse(numberPart, symbols);
+  std::string_view suffix = fields.suffix;
+  const int currentRank = Rank(suffix);
+  const int addedRank = Rank(letterPart);
+  for (int r = addedRank; r < currentRank; ++r) added /= kThousand;
+  if (addedRank > currentRank) {
+    for (int r = currentRank; r < addedRank; ++r) current /= kThousand;
+    suffix = letterPart;
+  }
+  DecimalNumber sum = current + added;
+  while (sum >= kThousand && suffix != kNumbersDesignations[kLastRank]) {
+    sum /= kThousand;
+    suffix = IncreaseLetter(suffix);
+  }
+  return Compose(sum.RoundTo2(), suffix, symbols);
+}
+
+std::string Subtract(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
+                     const NumberSymbols& symbols) {
+  const AmountFields fields = Split(currentMoney);
+  DecimalNumber difference = DecimalNumber::Parse(fields.number, symbols);
+  DecimalNumber subtracted = DecimalNumber::Parse(numberPart, symbols);
+  std::string_view suffix = fields.suffix;
+  const int currentRank = Rank(suffix);
+  for (int r = Rank(letterPart); r < currentRank; ++r) subtracted /= kThousand;
+  difference -= subtracted;
+  // Once only, and never from "" (nothing lies below) or from an unknown suffix, whose "" would be a
+  // rank up rather than down.
+  if (difference < kOne && currentRank >= 1) {
+    difference *= kThousand;
+    suffix = DecreaseLetter(suffix);
+  }
+  return Compose(difference.RoundTo2(), suffix, symbols);
+}
+
+std::string_view GetMaxMoney(std::string_view first, std::string_view second, const NumberSymbols& symbols) {
+  const AmountFields a = Split(first);
+  const AmountFields b = Split(second);
+  const int rankA = Rank(a.suffix), rankB = Rank(b.suffix);
+  if (rankA != rankB) return rankA > rankB ? first : second;
+  return DecimalNumber::Parse(a.number, symbols) > DecimalNumber::Parse(b.number, symbols) ? first : second;
+}
+
+std::string NumberFromBuiltIn(std::string_view commaNumber, const NumberSymbols& symbols) {
+  return DecimalNumber::Parse(commaNumber, BuiltInSymbols()).ToString(symbols);
+}
+
+std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols) {
+  const Cut cut = FindWhiteSpace(commaText, 0);
+  if (cut.length == 0) ThrowNoSuffix(commaText);
+  std::string out = NumberFromBuiltIn(commaText.substr(0, cut.at), symbols);
+  out.append(commaText.substr(cut.at));
+  return out;
+}
+
+int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& symbols) {
+  const AmountFields fa = Split(a);
+  const AmountFields fb = Split(b);
+  const DecimalNumber na = DecimalNumber::Parse(fa.number, symbols);
+  const DecimalNumber nb = DecimalNumber::Parse(fb.number, symbols);
+  const int sign = Sign(na);
+  if (sign != Sign(nb)) return sign < Sign(nb) ? -1 : 1;
+  if (sign == 0) return 0;
+  // value = coefficient * 10^exponent; the position of the leading digit settles most comparisons
+  // without forming numbers far beyond 96 bits.
+  const int expA = 3 * Rank(fa.suffix) - na.Scale();
+  const int expB = 3 * Rank(fb.suffix) - nb.Scale();
+  const int leadA = DigitCount(na.Coefficient()) + expA;
+  const int leadB = DigitCount(nb.Coefficient()) + expB;
+  int magnitude;
+  if (leadA != leadB) {
+    magnitude = leadA < leadB ? -1 : 1;
+  } else {
+    // Same leading position, so the exponents differ by the digit counts' difference, at most 28:
+    // both fit as DecimalNumbers with the larger exponent at scale 0.
+    const int shift = expA - expB;
+    const DecimalNumber x = DecimalNumber::FromParts(na.Coefficient(), shift < 0 ? -shift : 0, false);
+    const DecimalNumber y = DecimalNumber::FromParts(nb.Coefficient(), shift > 0 ? shift : 0, false);
+    magnitude = x < y ? -1 : (x == y ? 0 : 1);
+  }
+  return sign * magnitude;
+}
+
+}  // namespace fc::amount
