@@ -1,9 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/MainField.h"
 #include "platform/Registry.h"
 
 namespace fc {
 
-void RegisterGameTypes(Registry& registry) { (void)registry; }
+void RegisterGameTypes(Registry& registry) { registry.Add<MainField>("MainField"); }
 
 }  // namespace fc

@@ -1,18 +1,30 @@
-"""Writes the scene files of assets/scenes that are made from the modules of this folder."""
+"""Writes the scene files of assets/scenes that are made from the modules of this folder.
+
+    python3 tools/scenes/make_scenes.py
+"""
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
 import camera  # noqa: E402
+import game_manager  # noqa: E402
 import world  # noqa: E402
-from scenelib import obj, write_scene  # noqa: E402
+from scenelib import write_scene  # noqa: E402
+
+try:
+    import hud  # noqa: E402
+except ImportError:  # the window's HUD is not there yet
+    hud = None
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 
 def main_field():
-    return [obj("GameManager")] + camera.objects() + world.objects()
+    scene = camera.objects() + world.objects()
+    scene += hud.objects() if hud else [game_manager.fallback_hud()]
+    # The game manager comes first: it refers to the others by their paths.
+    return game_manager.objects(scene) + scene
 
 
 def main():

@@ -1,0 +1,184 @@
+#pragma once
+// The game manager: one component in the game scene that scene files, buttons and the other components
+// address by name. Its state is grouped by concern below; each concern's operations are defined in that
+// concern's folder (the wallet and amounts in game/MainFieldWallet.cpp and game/MainFieldAmounts.cpp,
+// traffic in station/, boosts in boosts/, and so on), so that no one file holds the whole manager.
+#include <array>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Wallet.h"
+#include "platform/Analytics.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace fc {
+
+template <class C>
+class TypeBuilder;
+class AudioSource;
+class Button;
+class RightCarSpawner;
+class LeftCarSpawner;
+class FuelPump;
+class Building;
+struct NumberSymbols;
+class KeyValueStore;
+
+class MainField final : public Component {
+ public:
+  MainField();
+  static void Describe(TypeBuilder<MainField>& t);
+
+  // ----- amounts: the operations of the money texts, over this manager's suffix list -----
+  std::array<std::string, 21> NumbersDesignations;
+  std::string Add(std::string currentMoney, std::string numberPart, std::string letterPart) const;
+  std::string Subtract(std::string currentMoney, std::string numberPart, std::string letterPart) const;
+  std::string GetMaxMoney(std::string First, std::string Second) const;
+  std::string IncreaseLetter(std::string currentLetter) const;
+  std::string DecreaseLetter(std::string currentLetter) const;
+  // The number symbols of the device's current locale, which amount texts are read and printed with.
+  const NumberSymbols& Numbers() const;
+  // An amount text built into the game (written with a comma) in the current locale's notation.
+  std::string BuiltIn(std::string_view commaText) const;
+
+  // ----- wallet -----
+  Wallet wallet;  // CurrentMoney, TotalMoney, DiamondsCount
+  SceneObject* CoinsField = nullptr;
+  SceneObject* DiamondsField = nullptr;
+  void AddMoney(std::string amount);
+  void SubtractMoney(std::string amount);
+  void SendMoneyInCanvas();
+
+  // ----- start-up and save cycle -----
+  int carSpeedMultiplier = 1;
+  bool startProcessFinished = false;
+  bool welcomeProcessIsActive = false;
+  std::string LastActive;
+  bool tutorialPassedOrStarted = false;
+  bool FirstBuildIsActive = false;
+  bool SecondBuildIsActive = false;
+  bool rateUsShowed = false;
+  bool soundStatus = true;
+  bool playerDataLoaded = false;  // LoadPlayerData has run: CurrentProfitPerMinute holds a text
+  int MaxOfflineMinutes = 180;
+  std::string CurrentProfitPerMinute;
+  std::string LoadedCurrentProfitPerMinute;
+  SceneObject* ShopButton = nullptr;
+  std::array<std::string, 3> BuffsTypes;
+  std::array<std::string, 3> DurationBuffsTypes;
+  std::array<int, 3> IncomeBuffMultipliers{};
+  std::array<Vec3, 4> pumpPositions;
+  std::array<Vec3, 6> buildPositions;
+  std::array<Vec3, 4> pumpCloudPositions;
+  std::array<Vec3, 6> buildCloudPositions;
+  Routine SaveRoutine();
+  void RunStartUp();  // the start-up sequence; the start step runs it
+
+  // ----- saved game -----
+  // Remaining times of the boosts running at the last save, in seconds (the store holds 60 x seconds).
+  int SpeedBonusTimerX2RemainingTime = 0;
+  int SpeedBonusTimerX5RemainingTime = 0;
+  int IncomeBonusTimerX2RemainingTime = 0;
+  int IncomeBonusTimerX5RemainingTime = 0;
+  int AccelerationRemainingTime = 0;
+  int AccelerationRemainingMultiplier = 0;
+  int ImproveRemainingTime = 0;
+  int ImproveRemainingMultiplier = 0;
+  std::map<int, float> BuildingAnimDurations;
+  std::vector<Button*> allButtons;
+  std::vector<std::string> PumpsProfits;
+  std::vector<std::string> PumpsBuldPrices;
+  std::vector<std::string> BuildingsProfits;
+  std::vector<std::string> BuildingsBuldPrices;
+  std::vector<int> BuildingsProcessingTime;
+  std::vector<SceneObject*> Pumps;
+  std::vector<SceneObject*> TrashPumps;
+  std::vector<SceneObject*> Buildings;
+  std::vector<SceneObject*> TrashBuildings;
+  void LoadPlayerData();
+  void SavePlayerData();
+  void InitializePumpsValues();
+  void InitializeBuildingsValues();
+
+  // ----- timed boosts: the timer elements the items read, and the multipliers -----
+  SceneObject* SpeedBonusTimerX2 = nullptr;
+  SceneObject* SpeedBonusTimerX5 = nullptr;
+  SceneObject* IncomeBonusTimerX2 = nullptr;
+  SceneObject* IncomeBonusTimerX5 = nullptr;
+  SceneObject* GlobalBonusTimerAcceleration = nullptr;
+  SceneObject* GlobalBonusTimerImprove = nullptr;
+  SceneObject* ButtonSpeedX2 = nullptr;
+  SceneObject* ButtonSpeedX5 = nullptr;
+  SceneObject* ButtonIncomeX2 = nullptr;
+  SceneObject* ButtonIncomeX5 = nullptr;
+  int GlobalBonusTimerAccelerationMultiplier = 0;
+  int GlobalBonusTimerImproveMultiplier = 0;
+  int globalTimerMultiplier = 1;
+  int globalMoneyMultiplier = 1;
+  void StartBonusTimers();
+
+  // ----- traffic (station/MainFieldTraffic.cpp) -----
+  RightCarSpawner* rightCarSpawner = nullptr;
+  LeftCarSpawner* leftCarSpawner = nullptr;
+  std::pair<SceneObject*, int> ChoosePump();
+  std::pair<SceneObject*, int> ChooseService();
+  Routine IncreaseCarsSpeed(int timeInSeconds, int multiplier);
+  int GetSpeedMultiplier() const { return carSpeedMultiplier; }
+
+  // ----- profit per minute (game/MainFieldProfit.cpp) -----
+  std::string CalculateCurrentProfit(bool boostedProfit);
+  Routine RecalculateProfit(int TimeInSeconds);
+
+  // ----- construction and upgrades (game/MainFieldConstruction.cpp) -----
+  std::vector<SceneObject*> PumpsMenuStrings;
+  std::vector<SceneObject*> HiddenPumpsMenuStrings;
+  std::vector<SceneObject*> BuildingsMenuStrings;
+  std::vector<SceneObject*> HiddenBuildingsMenuStrings;
+  bool buildingProcessGoing = false;
+  AudioSource* BuildSoundSource = nullptr;
+  SceneObject* allSprites = nullptr;
+  void UpgradePump(int PumpNumber);
+  void UpgradeBuilding(int BuildingNumber);
+  Routine BuildPump(int PumpNumber);
+  Routine BuildBuilding(int BuildingNumber);
+  Routine CameraMovesToObj(std::string objType, int objId);
+  void SetBuildingProcessTrue() { buildingProcessGoing = true; }
+  void SendPumpValuesInCanvas();
+  void SendBuildingValuesInCanvas();
+
+  // ----- analytics (ui/MainFieldAnalytics.cpp) -----
+  void InitServices();
+  void SendEvent(std::string eventName);
+  void SendEvent(std::string eventName, const AnalyticsParams& eventParams);
+
+  // ----- later concerns that the start-up calls in their place (sound, tutorial, welcome back, offers) -----
+  void InitSound();
+  void InitTutorial();
+  Routine ShowWelcomeCanvas();
+  Routine ActivateBuffs();
+  // The end of a construction effect hands over to the tutorial.
+  void TutorialAfterConstruction();
+
+  // Concern-by-concern registration of fields and operations (each in its concern's file).
+  static void DescribeAmounts(TypeBuilder<MainField>& t);
+  static void DescribeWallet(TypeBuilder<MainField>& t);
+  static void DescribeStartUp(TypeBuilder<MainField>& t);
+  static void DescribeSavedGame(TypeBuilder<MainField>& t);
+  static void DescribeBoosts(TypeBuilder<MainField>& t);
+  static void DescribeTraffic(TypeBuilder<MainField>& t);
+  static void DescribeProfit(TypeBuilder<MainField>& t);
+  static void DescribeConstruction(TypeBuilder<MainField>& t);
+  static void DescribeAnalytics(TypeBuilder<MainField>& t);
+
+  KeyValueStore& Store() const;
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnAppPause(bool isPaused) override;
+};
+
+}  // namespace fc

@@ -1,0 +1,177 @@
+// Loading and saving the game manager's part of the saved game, and the first-time values of the
+// places that are not built yet.
+#include <charconv>
+
+#include "game/MainField.h"
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+
+namespace fc {
+
+namespace {
+
+// The time stamp of now in the device locale's general date-and-time form.
+std::string TimeStamp(Engine& e) { return e.Svc().device->CurrentLocale().FormatDateTime(e.Svc().clock->Now()); }
+
+// A countdown label shows "mm:ss"; the saved form reads it as hours and minutes, which makes 60 times
+// the seconds left (05:30 is stored as 19800). Saved games depend on this form.
+int StoredRemainder(const std::string& label) {
+  std::size_t colon = label.find(':');
+  int a = 0, b = 0;
+  auto ra = std::from_chars(label.data(), label.data() + (colon == std::string::npos ? 0 : colon), a);
+  auto rb = colon == std::string::npos ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                                       : std::from_chars(label.data() + colon + 1, label.data() + label.size(), b);
+  if (colon == std::string::npos || ra.ec != std::errc() || rb.ec != std::errc() || rb.ptr != label.data() + label.size() ||
+      b > 59 || a > 23)
+    throw std::runtime_error("String '" + label + "' was not recognized as a valid TimeSpan.");
+  return 3600 * a + 60 * b;
+}
+
+const std::string* CountdownText(SceneObject* timer) {
+  if (!timer || !timer->ActiveSelf()) return nullptr;
+  SceneObject* label = timer->Child(1);
+  Text* t = label ? label->Get<Text>() : nullptr;
+  if (!t) throw std::runtime_error("the countdown of " + timer->Name() + " has no label as its second child");
+  return &t->text;
+}
+
+}  // namespace
+
+void MainField::LoadPlayerData() {
+  KeyValueStore& s = Store();
+  LastActive = s.GetString("LastActive", "");
+  if (!LastActive.empty() && !GetEngine().Svc().device->CurrentLocale().ParseDateTime(LastActive)) {
+    // Written under another locale: the time away cannot be known, so it counts as a first start
+    // rather than failing the start-up and leaving the station unshown.
+    GetLog().Write("LastActive '" + LastActive + "' cannot be read in this locale and is treated as absent");
+    LastActive.clear();
+  }
+  soundStatus = s.GetInt("SoundStatus", 1) != 0;
+  SpeedBonusTimerX2RemainingTime = s.GetInt("SpeedBonusTimerX2RemainingTime", 0) / 60;
+  SpeedBonusTimerX5RemainingTime = s.GetInt("SpeedBonusTimerX5RemainingTime", 0) / 60;
+  IncomeBonusTimerX2RemainingTime = s.GetInt("IncomeBonusTimerX2RemainingTime", 0) / 60;
+  IncomeBonusTimerX5RemainingTime = s.GetInt("IncomeBonusTimerX5RemainingTime", 0) / 60;
+  AccelerationRemainingTime = s.GetInt("AccelerationRemainingTime", 0) / 60;
+  AccelerationRemainingMultiplier = s.GetInt("AccelerationRemainingMultiplier", 0);
+  ImproveRemainingTime = s.GetInt("ImproveRemainingTime", 0) / 60;
+  ImproveRemainingMultiplier = s.GetInt("ImproveRemainingMultiplier", 0);
+  std::string start = BuiltIn("1,5 k ");
+  wallet.CurrentMoney = s.GetString("CurrentMoney", start);
+  wallet.TotalMoney = s.GetString("TotalMoney", start);
+  wallet.DiamondsCount = s.GetInt("DiamondsCount", 55);
+  CurrentProfitPerMinute = s.GetString("CurrentProfitPerMinute", "");
+  LoadedCurrentProfitPerMinute = CurrentProfitPerMinute;
+  playerDataLoaded = true;
+  MaxOfflineMinutes = s.GetInt("MaxOfflineMinutes", 180);
+  FirstBuildIsActive = s.GetInt("FirstBuildIsActive", 0) != 0;
+  SecondBuildIsActive = s.GetInt("SecondBuildIsActive", 0) != 0;
+  rateUsShowed = s.GetInt("rateUsShowed", 0) != 0;
+  s.SetString("LastActive", TimeStamp(GetEngine()));
+  for (const char* key : {"SpeedBonusTimerX2RemainingTime", "SpeedBonusTimerX5RemainingTime", "IncomeBonusTimerX2RemainingTime",
+                          "IncomeBonusTimerX5RemainingTime", "AccelerationRemainingTime", "AccelerationRemainingMultiplier",
+                          "ImproveRemainingTime", "ImproveRemainingMultiplier"})
+    s.SetInt(key, 0);
+  tutorialPassedOrStarted = s.GetInt("tutorialStarted", 0) != 0;
+  GetLog().Write("SpeedBonusTimerX2RemainingTime: " + std::to_string(SpeedBonusTimerX2RemainingTime) +
+                 ", SpeedBonusTimerX5RemainingTime: " + std::to_string(SpeedBonusTimerX5RemainingTime) + ", " +
+                 "IncomeBonusTimerX2RemainingTime: " + std::to_string(IncomeBonusTimerX2RemainingTime) +
+                 ", IncomeBonusTimerX5RemainingTime: " + std::to_string(IncomeBonusTimerX5RemainingTime) +
+                 ", AccelerationRemainingTime: " + std::to_string(AccelerationRemainingTime) + "," +
+                 " AccelerationRemainingMultiplier: " + std::to_string(AccelerationRemainingMultiplier) +
+                 ", ImproveRemainingTime: " + std::to_string(ImproveRemainingTime) +
+                 ", ImproveRemainingMultiplier: " + std::to_string(ImproveRemainingMultiplier) +
+                 ", CurrentProfitPerMinute: " + CurrentProfitPerMinute);
+  BuildingAnimDurations = {{0, 1.0f}, {1, 3.75f}, {2, 5.8f}, {3, 10.0f}, {4, 11.0f}, {5, 13.75f}};
+  allButtons = GetScene().FindComponents<Button>(true);
+}
+
+void MainField::SavePlayerData() {
+  KeyValueStore& s = Store();
+  std::string now = TimeStamp(GetEngine());
+  if (startProcessFinished) LastActive = now;
+  s.SetString("LastActive", now);
+  struct Boost {
+    SceneObject* timer;
+    const char* key;
+    const char* multiplierKey;
+    int multiplier;
+  };
+  const Boost boosts[] = {
+      {IncomeBonusTimerX5, "IncomeBonusTimerX5RemainingTime", nullptr, 0},
+      {IncomeBonusTimerX2, "IncomeBonusTimerX2RemainingTime", nullptr, 0},
+      {SpeedBonusTimerX5, "SpeedBonusTimerX5RemainingTime", nullptr, 0},
+      {SpeedBonusTimerX2, "SpeedBonusTimerX2RemainingTime", nullptr, 0},
+      {GlobalBonusTimerAcceleration, "AccelerationRemainingTime", "AccelerationRemainingMultiplier",
+       GlobalBonusTimerAccelerationMultiplier},
+      {GlobalBonusTimerImprove, "ImproveRemainingTime", "ImproveRemainingMultiplier", GlobalBonusTimerImproveMultiplier},
+  };
+  for (const Boost& b : boosts) {
+    const std::string* label = CountdownText(b.timer);
+    if (!label) continue;
+    s.SetInt(b.key, StoredRemainder(*label));
+    if (b.multiplierKey) s.SetInt(b.multiplierKey, b.multiplier);
+  }
+  s.Flush();
+  GetLog().Write("Player data saved");
+}
+
+void MainField::InitializePumpsValues() {
+  KeyValueStore& s = Store();
+  for (std::size_t n = 0; n < 4; ++n) {
+    std::string prefix = "Pump_" + std::to_string(n);
+    if (s.GetInt(prefix + "_Lvl", 0) <= 0) {
+      s.SetString(prefix + "_PumpMoneyByCycle", PumpsProfits.at(n));
+      s.SetString(prefix + "_StartPumpMoneyByCycle", PumpsProfits.at(n));
+      s.SetString(prefix + "_UpgradePrice", PumpsBuldPrices.at(n));
+    } else {
+      if (SceneObject* trash = TrashPumps.at(n)) trash->SetActive(false);
+      if (SceneObject* pump = Pumps.at(n)) pump->SetActive(true);
+    }
+  }
+}
+
+void MainField::InitializeBuildingsValues() {
+  KeyValueStore& s = Store();
+  for (std::size_t n = 0; n < 6; ++n) {
+    std::string prefix = "Building_" + std::to_string(n);
+    if (s.GetInt(prefix + "_Lvl", 0) <= 0) {
+      s.SetString(prefix + "_BuildingMoneyByCycle", BuildingsProfits.at(n));
+      s.SetString(prefix + "_StartBuildingMoneyByCycle", BuildingsProfits.at(n));
+      s.SetString(prefix + "_UpgradePrice", BuildingsBuldPrices.at(n));
+      s.SetInt(prefix + "_ProcessingTime", BuildingsProcessingTime.at(n));
+    } else {
+      if (SceneObject* trash = TrashBuildings.at(n)) trash->SetActive(false);
+      if (SceneObject* building = Buildings.at(n)) building->SetActive(true);
+    }
+  }
+}
+
+void MainField::DescribeSavedGame(TypeBuilder<MainField>& t) {
+  t.Field("SpeedBonusTimerX2RemainingTime", &MainField::SpeedBonusTimerX2RemainingTime)
+      .Field("SpeedBonusTimerX5RemainingTime", &MainField::SpeedBonusTimerX5RemainingTime)
+      .Field("IncomeBonusTimerX2RemainingTime", &MainField::IncomeBonusTimerX2RemainingTime)
+      .Field("IncomeBonusTimerX5RemainingTime", &MainField::IncomeBonusTimerX5RemainingTime)
+      .Field("AccelerationRemainingTime", &MainField::AccelerationRemainingTime)
+      .Field("AccelerationRemainingMultiplier", &MainField::AccelerationRemainingMultiplier)
+      .Field("ImproveRemainingTime", &MainField::ImproveRemainingTime)
+      .Field("ImproveRemainingMultiplier", &MainField::ImproveRemainingMultiplier)
+      .Field("PumpsProfits", &MainField::PumpsProfits)
+      .Field("PumpsBuldPrices", &MainField::PumpsBuldPrices)
+      .Field("BuildingsProfits", &MainField::BuildingsProfits)
+      .Field("BuildingsBuldPrices", &MainField::BuildingsBuldPrices)
+      .Field("BuildingsProcessingTime", &MainField::BuildingsProcessingTime)
+      .Field("Pumps", &MainField::Pumps)
+      .Field("TrashPumps", &MainField::TrashPumps)
+      .Field("Buildings", &MainField::Buildings)
+      .Field("TrashBuildings", &MainField::TrashBuildings)
+      .Op("LoadPlayerData", &MainField::LoadPlayerData)
+      .Op("InitializePumpsValues", &MainField::InitializePumpsValues)
+      .Op("InitializeBuildingsValues", &MainField::InitializeBuildingsValues);
+}
+
+}  // namespace fc

@@ -1,0 +1,55 @@
+// The wallet of the game manager: every income enters through AddMoney, every expense leaves through
+// SubtractMoney, and the labels follow each change.
+#include "game/MainField.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Text.h"
+
+namespace fc {
+
+namespace {
+Text* LabelOf(SceneObject* o) {
+  if (!o) return nullptr;
+  if (auto* t = o->Get<Text>()) return t;
+  auto all = o->GetInChildren<Text>(true);
+  return all.empty() ? nullptr : all.front();
+}
+}  // namespace
+
+void MainField::AddMoney(std::string amount) {
+  wallet.Add(amount, Numbers());
+  Store().SetString("CurrentMoney", wallet.CurrentMoney);
+  Store().SetString("TotalMoney", wallet.TotalMoney);
+  SendMoneyInCanvas();
+}
+
+void MainField::SubtractMoney(std::string amount) {
+  wallet.Subtract(amount, Numbers());
+  Store().SetString("CurrentMoney", wallet.CurrentMoney);
+  SendMoneyInCanvas();
+}
+
+void MainField::SendMoneyInCanvas() {
+  std::string profit = CalculateCurrentProfit(false);
+  if (Text* coins = LabelOf(CoinsField)) coins->text = wallet.CurrentMoney + " (+" + profit;
+  if (Text* diamonds = LabelOf(DiamondsField)) diamonds->text = std::to_string(wallet.DiamondsCount);
+}
+
+void MainField::DescribeWallet(TypeBuilder<MainField>& t) {
+  t.Property<std::string>(
+       "CurrentMoney", [](const MainField& m) { return m.wallet.CurrentMoney; },
+       [](MainField& m, std::string v) { m.wallet.CurrentMoney = std::move(v); })
+      .Property<std::string>(
+          "TotalMoney", [](const MainField& m) { return m.wallet.TotalMoney; },
+          [](MainField& m, std::string v) { m.wallet.TotalMoney = std::move(v); })
+      .Property<int>(
+          "DiamondsCount", [](const MainField& m) { return m.wallet.DiamondsCount; },
+          [](MainField& m, int v) { m.wallet.DiamondsCount = v; })
+      .Field("CoinsField", &MainField::CoinsField)
+      .Field("DiamondsField", &MainField::DiamondsField)
+      .Op("AddMoney", &MainField::AddMoney)
+      .Op("SubtractMoney", &MainField::SubtractMoney)
+      .Op("SendMoneyInCanvas", &MainField::SendMoneyInCanvas);
+}
+
+}  // namespace fc

@@ -1,0 +1,68 @@
+"""The game manager object and its scene values: editor lists, the places, the labels it writes."""
+from scenelib import comp, obj, rect
+import world
+
+# Build prices and starting profits per car, written with a decimal comma like every amount built into
+# the game. The profits are the per-level figures the build menu states; the prices are balanced so
+# that the first pump is affordable with the start money, the cafe soon after, and each later place
+# takes longer to reach than the one before.
+PUMPS_PROFITS = ["10 ", "540 ", "60 k", "20 M"]
+PUMPS_BUILD_PRICES = ["1 k", "25 k", "4 M", "1,5 B"]
+BUILDINGS_PROFITS = ["36 ", "4,4 k", "830 k", "440 M", "14 B", "500 B"]
+BUILDINGS_BUILD_PRICES = ["1,2 k", "120 k", "30 M", "15 B", "600 B", "25 T"]
+BUILDINGS_PROCESSING_TIME = [5, 6, 7, 8, 9, 10]
+
+
+def find(objects, name):
+    """The path of the first object called `name` in the tree, or None."""
+    def walk(o, prefix):
+        path = prefix + o["name"]
+        if o["name"] == name:
+            return path
+        for c in o.get("children", []):
+            p = walk(c, path + "/")
+            if p:
+                return p
+        return None
+    for o in objects:
+        p = walk(o, "")
+        if p:
+            return p
+    return None
+
+
+def fallback_hud():
+    """A plain money and diamond display, for scenes built without the window's HUD."""
+    return obj("HUD", comp("Canvas", referenceResolution=[540, 960], match=0.5), children=[
+        obj("CoinsField", rect(anchor=(0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(400, 50)),
+            comp("Text", text="", fontSize=30)),
+        obj("DiamondsField", rect(anchor=(1, 1), pivot=(1, 1), pos=(-20, -80), size=(120, 40)),
+            comp("Text", text="", fontSize=26)),
+    ])
+
+
+def objects(scene):
+    """The game manager, referring to objects of the assembled scene `scene` by name."""
+    def ref(name):
+        return find(scene, name)
+
+    pumps = [f"Pumps/Fuel_Pump_{n + 1}" for n in range(4)]
+    trash_pumps = [f"Pumps/Trash_Pump_{n + 1}" for n in range(4)]
+    buildings = [f"Buildings/Building_{k}" for k in world.BUILDING_KINDS]
+    trash_buildings = [f"Buildings/Trash_Building_{k}" for k in world.BUILDING_KINDS]
+    fields = dict(
+        CoinsField=ref("CoinsField"), DiamondsField=ref("DiamondsField"), ShopButton=ref("ShopButton"),
+        PumpsProfits=PUMPS_PROFITS, PumpsBuldPrices=PUMPS_BUILD_PRICES,
+        BuildingsProfits=BUILDINGS_PROFITS, BuildingsBuldPrices=BUILDINGS_BUILD_PRICES,
+        BuildingsProcessingTime=BUILDINGS_PROCESSING_TIME,
+        Pumps=pumps, TrashPumps=trash_pumps, Buildings=buildings, TrashBuildings=trash_buildings,
+        allSprites=ref("allSprites"),
+    )
+    for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
+                 "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
+                 "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:
+        path = ref(name)
+        if path:
+            fields[name] = path
+    fields = {k: v for k, v in fields.items() if v is not None}
+    return [obj("GameManager", comp("MainField", **fields))]
