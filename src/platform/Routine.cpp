@@ -172,8 +172,12 @@ bool Scheduler::IsRunning(std::uint32_t slot, std::uint32_t gen) const { return 
 void Scheduler::WaitTicks(std::uint32_t slot, Ticks ticks) {
   // Even a wait of zero lasts until the next frame.
   if (ticks < 1) ticks = 1;
-  timers_.push_back({now_ + ticks, seq_++, {slot, slots_[slot].gen}});
-  std::push_heap(timers_.begin(), timers_.end(), std::greater<>());
+  auto [it, fresh] = timers_.try_emplace(now_ + ticks);
+  if (fresh && !spareBuckets_.empty()) {
+    it->second.swap(spareBuckets_.back());
+    spareBuckets_.pop_back();
+  }
+  it->second.push_back({slot, slots_[slot].gen});
 }
 
 void Scheduler::WaitNextFrame(std::uint32_t slot) { nextFrame_.push_back({slot, slots_[slot].gen}); }
@@ -194,12 +198,15 @@ void Scheduler::WaitRoutine(std::uint32_t slot, std::uint32_t targetSlot, std::u
 }
 
 void Scheduler::ResumeFrame() {
-  while (!timers_.empty() && timers_.front().at <= now_) {
-    std::pop_heap(timers_.begin(), timers_.end(), std::greater<>());
-    Ref r = timers_.back().ref;
-    timers_.pop_back();
-    Resume(r);
-    Drain();
+  while (!timers_.empty() && timers_.begin()->first <= now_) {
+    std::vector<Ref> due = std::move(timers_.begin()->second);
+    timers_.erase(timers_.begin());
+    for (Ref r : due) {
+      Resume(r);
+      Drain();
+    }
+    due.clear();
+    spareBuckets_.push_back(std::move(due));
   }
   thisFrame_.swap(nextFrame_);
   for (Ref r : thisFrame_) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -188,12 +189,7 @@ class Scheduler {
     bool hasParent = false;
     std::uint32_t prevOwned = kNone, nextOwned = kNone;
   };
-  struct Timer {
-    Ticks at;
-    std::uint64_t seq;
-    Ref ref;
-    bool operator>(const Timer& o) const { return at != o.at ? at > o.at : seq > o.seq; }
-  };
+
   struct Condition {
     Ref ref;
     std::function<bool()> fn;
@@ -210,10 +206,12 @@ class Scheduler {
   void UnlinkOwned(std::uint32_t slot);
 
   Ticks now_ = 0;
-  std::uint64_t seq_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
-  std::vector<Timer> timers_;  // min-heap
+  // Timed waits by the tick they end at; within a tick in the order they began. Routines mostly wait
+  // whole frames, so a few buckets hold many routines each.
+  std::map<Ticks, std::vector<Ref>> timers_;
+  std::vector<std::vector<Ref>> spareBuckets_;
   std::vector<Ref> nextFrame_, thisFrame_;
   std::vector<Ref> endOfFrame_, endOfFrameNow_;
   std::vector<Condition> conditions_, conditionsNow_;
