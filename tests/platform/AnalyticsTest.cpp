@@ -394,6 +394,21 @@ TEST_F(OutboxAnalyticsTest, EventsRecordedFromManyThreadsDuringUploadsArriveExac
   EXPECT_TRUE(OutboxLines().empty());
 }
 
+TEST_F(OutboxAnalyticsTest, AnUnwritableOutboxFailsTheRecordButTheEventIsStillSent) {
+  std::ofstream(dir_ / "data") << "a file where the data folder should be";
+  test::HttpTestServer server;
+  auto analytics = Make(server.Url());
+  AnalyticsResult r = analytics->Record("SkipTutorial", {});
+  EXPECT_EQ(r.status, AnalyticsStatus::Failed);
+  EXPECT_NE(r.message.find("cannot write the outbox"), std::string::npos) << r.message;
+  EXPECT_TRUE(log_.Contains(r.message));
+  analytics->Upload();
+  ASSERT_TRUE(Eventually([&] { return analytics->Pending() == 0; }));
+  auto entries = Received(server);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["name"], "SkipTutorial");
+}
+
 TEST_F(OutboxAnalyticsTest, RefusedCollectorAddressesSendNothingAndSayWhy) {
   test::HttpTestServer server;
   const std::string hostPort = "127.0.0.1:" + std::to_string(server.Port());
