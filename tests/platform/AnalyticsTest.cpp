@@ -86,11 +86,11 @@ TEST(RecordingAnalytics, WithoutConsentEveryCallFailsDistinctlyAndNothingIsKept)
 
 TEST(RecordingAnalytics, StartFailureIsReportedAsFailedNotAsConsent) {
   RecordingAnalytics analytics;
-  analytics.SetStartFailure("ServicesInitializationException: no project");
+  analytics.SetStartFailure("start-up failed: no project identifier");
   AnalyticsResult started;
   analytics.StartAsync([&](const AnalyticsResult& r) { started = r; });
   EXPECT_EQ(started.status, AnalyticsStatus::Failed);
-  EXPECT_EQ(started.message, "ServicesInitializationException: no project");
+  EXPECT_EQ(started.message, "start-up failed: no project identifier");
   analytics.SetConsent(false);
   analytics.StartAsync([&](const AnalyticsResult& r) { started = r; });
   EXPECT_EQ(started.status, AnalyticsStatus::ConsentMissing);
