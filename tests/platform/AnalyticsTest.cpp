@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <thread>
 
@@ -32,6 +32,20 @@ bool Eventually(Pred done, std::chrono::milliseconds limit = 20s) {
     std::this_thread::sleep_for(2ms);
   }
   return true;
+}
+
+// "YYYY-MM-DDThh:mm:ss", optional fraction, then "Z". (std::regex trips a false warning of g++ 12 under
+// ASan.)
+bool IsUtcIsoTime(const std::string& s) {
+  const std::string shape = "dddd-dd-ddTdd:dd:dd";
+  if (s.size() < shape.size() + 1 || s.back() != 'Z') return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(s[i])) : s[i] != shape[i]) return false;
+  }
+  std::string rest = s.substr(shape.size(), s.size() - shape.size() - 1);
+  if (rest.empty()) return true;
+  return rest.size() > 1 && rest[0] == '.' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // ---- RecordingAnalytics ----
@@ -72,11 +86,11 @@ TEST(RecordingAnalytics, WithoutConsentEveryCallFailsDistinctlyAndNothingIsKept)
 
 TEST(RecordingAnalytics, StartFailureIsReportedAsFailedNotAsConsent) {
   RecordingAnalytics analytics;
-  analytics.SetStartFailure("ServicesInitializationException: no project");
+  analytics.SetStartFailure("start-up failed: no project identifier");
   AnalyticsResult started;
   analytics.StartAsync([&](const AnalyticsResult& r) { started = r; });
   EXPECT_EQ(started.status, AnalyticsStatus::Failed);
-  EXPECT_EQ(started.message, "ServicesInitializationException: no project");
+  EXPECT_EQ(started.message, "start-up failed: no project identifier");
   analytics.SetConsent(false);
   analytics.StartAsync([&](const AnalyticsResult& r) { started = r; });
   EXPECT_EQ(started.status, AnalyticsStatus::ConsentMissing);
@@ -192,7 +206,6 @@ TEST_F(OutboxAnalyticsTest, OutboxLinesAreJsonWithExactlyTheDocumentedFields) {
 
   auto lines = OutboxLines();
   ASSERT_EQ(lines.size(), 4u);
-  const std::regex iso(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z)");
   std::vector<Json> entries;
   for (const auto& line : lines) {
     Json j = Json::parse(line, nullptr, false);
@@ -202,7 +215,7 @@ TEST_F(OutboxAnalyticsTest, OutboxLinesAreJsonWithExactlyTheDocumentedFields) {
     for (auto it = j.begin(); it != j.end(); ++it) keys.insert(it.key());
     EXPECT_EQ(keys, (std::set<std::string>{"time", "name", "params"})) << line;
     ASSERT_TRUE(j["time"].is_string());
-    EXPECT_TRUE(std::regex_match(j["time"].get<std::string>(), iso)) << j["time"];
+    EXPECT_TRUE(IsUtcIsoTime(j["time"].get<std::string>())) << j["time"];
     EXPECT_TRUE(j["params"].is_object());
     entries.push_back(j);
   }
@@ -319,9 +332,11 @@ TEST_F(OutboxAnalyticsTest, StalledCollectorDelaysNeitherRecordNorDestruction) {
 
   auto destroyed = std::async(std::launch::async, [&] { analytics.reset(); });
   bool finished = destroyed.wait_for(30s) == std::future_status::ready;
-  server.Release();  // lets a hung worker out, so a failure here still ends
+  if (!finished) server.Release();  // lets a hung worker out, so a failure here still ends
   ASSERT_TRUE(finished);
-  EXPECT_EQ(server.HungUpWhileStalled(), 1);  // the client gave up the request, nothing answered it
+  // The client gave the request up; nothing answered it.
+  EXPECT_TRUE(Eventually([&] { return server.HungUpWhileStalled() == 1; }));
+  EXPECT_EQ(server.Stalled(), 0);
   EXPECT_EQ(OutboxLines().size(), 6u);
 }
 
@@ -377,6 +392,21 @@ TEST_F(OutboxAnalyticsTest, EventsRecordedFromManyThreadsDuringUploadsArriveExac
   EXPECT_EQ(distinct.size(), 200u);
   EXPECT_GT(server.RequestCount(), 1u);
   EXPECT_TRUE(OutboxLines().empty());
+}
+
+TEST_F(OutboxAnalyticsTest, AnUnwritableOutboxFailsTheRecordButTheEventIsStillSent) {
+  std::ofstream(dir_ / "data") << "a file where the data folder should be";
+  test::HttpTestServer server;
+  auto analytics = Make(server.Url());
+  AnalyticsResult r = analytics->Record("SkipTutorial", {});
+  EXPECT_EQ(r.status, AnalyticsStatus::Failed);
+  EXPECT_NE(r.message.find("cannot write the outbox"), std::string::npos) << r.message;
+  EXPECT_TRUE(log_.Contains(r.message));
+  analytics->Upload();
+  ASSERT_TRUE(Eventually([&] { return analytics->Pending() == 0; }));
+  auto entries = Received(server);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["name"], "SkipTutorial");
 }
 
 TEST_F(OutboxAnalyticsTest, RefusedCollectorAddressesSendNothingAndSayWhy) {

@@ -145,16 +145,15 @@ bool HttpTestServer::WaitForStalled(int count, std::chrono::milliseconds limit) 
 }
 
 void HttpTestServer::Run() {
+  // State is checked before each wait and the wake pipe drained after it, so no wake-up is lost.
   for (;;) {
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    ::poll(fds, 2, -1);
-    char drain[64];
-    while (::read(wakeRead_, drain, sizeof drain) > 0) {
-    }
     {
       std::lock_guard lock(mutex_);
       if (stop_) return;
     }
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    ::poll(fds, 2, -1);
+    DrainWake();
     if (fds[0].revents & POLLIN) {
       int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) continue;
@@ -166,6 +165,12 @@ void HttpTestServer::Run() {
       Serve(client);
       ::close(client);
     }
+  }
+}
+
+void HttpTestServer::DrainWake() {
+  char drain[64];
+  while (::read(wakeRead_, drain, sizeof drain) > 0) {
   }
 }
 
@@ -203,17 +208,13 @@ bool HttpTestServer::ReadRequest(int client, HttpTestRequest& request) {
       return true;
     }
     if (data.size() > kMaxRequest) return false;
-    pollfd fds[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    ::poll(fds, 2, -1);
     {
       std::lock_guard lock(mutex_);
       if (stop_) return false;
     }
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (::read(wakeRead_, drain, sizeof drain) > 0) {
-      }
-    }
+    pollfd fds[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    ::poll(fds, 2, -1);
+    DrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[8192];
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
@@ -226,7 +227,7 @@ bool HttpTestServer::ReadRequest(int client, HttpTestRequest& request) {
 void HttpTestServer::Serve(int client) {
   HttpTestRequest request;
   if (!ReadRequest(client, request)) return;
-  bool stall;
+  bool stall = false;
   {
     std::lock_guard lock(mutex_);
     requests_.push_back(request);
@@ -236,30 +237,28 @@ void HttpTestServer::Serve(int client) {
   changed_.notify_all();
 
   while (stall) {
-    pollfd fds[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    ::poll(fds, 2, -1);
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (::read(wakeRead_, drain, sizeof drain) > 0) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_ || !stall_) {
+        --stalled_;
+        changed_.notify_all();
+        if (stop_) return;
+        break;
       }
     }
-    bool hungUp = false;
+    pollfd fds[2] = {{client, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    ::poll(fds, 2, -1);
+    DrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[256];
-      hungUp = ::recv(client, buffer, sizeof buffer, 0) <= 0;
+      if (::recv(client, buffer, sizeof buffer, 0) <= 0) {
+        std::lock_guard lock(mutex_);
+        --stalled_;
+        ++hungUp_;
+        changed_.notify_all();
+        return;
+      }
     }
-    std::lock_guard lock(mutex_);
-    if (hungUp) {
-      --stalled_;
-      ++hungUp_;
-    } else if (!stall_ || stop_) {
-      --stalled_;
-    } else {
-      continue;
-    }
-    changed_.notify_all();
-    if (hungUp || stop_) return;
-    stall = false;
   }
 
   std::string response;

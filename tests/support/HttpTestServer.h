@@ -55,6 +55,7 @@ class HttpTestServer {
   void Serve(int client);
   bool ReadRequest(int client, HttpTestRequest& request);
   void Wake();
+  void DrainWake();
 
   int listener_ = -1;
   int wakeRead_ = -1;

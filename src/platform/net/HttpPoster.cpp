@@ -21,6 +21,11 @@ std::size_t DiscardBody(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
 
+// Called by libcurl throughout a transfer; a non-zero answer ends it.
+int OnProgress(void* aborted, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(aborted)->load() ? 1 : 0;
+}
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
@@ -41,10 +46,6 @@ HttpPoster::~HttpPoster() {
 void HttpPoster::Abort() {
   aborted_ = true;
   if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
-}
-
-int HttpPoster::OnProgress(void* self, long long, long long, long long, long long) {
-  return static_cast<HttpPoster*>(self)->aborted_ ? 1 : 0;
 }
 
 HttpPostResult HttpPoster::PostJson(const std::string& url, const std::string& body) {
@@ -73,7 +74,7 @@ HttpPostResult HttpPoster::PostJson(const std::string& url, const std::string& b
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, DiscardBody);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &aborted_);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
 
   auto* multi = static_cast<CURLM*>(multi_);

@@ -32,8 +32,6 @@ class HttpPoster {
   static std::string AddressProblem(std::string_view url);
 
  private:
-  static int OnProgress(void* self, long long, long long, long long, long long);
-
   const std::chrono::milliseconds connectTimeout_;
   const std::chrono::milliseconds totalTimeout_;
   void* multi_ = nullptr;  // CURLM*, kept for the poster's life so Abort() can wake it

@@ -45,7 +45,7 @@ bool IsEntry(const Json& j) {
          j.contains("name") && j["name"].is_string() && j.contains("params") && j["params"].is_object();
 }
 
-std::string Seconds(std::chrono::milliseconds d) {
+std::string Readable(std::chrono::milliseconds d) {
   if (d < std::chrono::seconds(1)) return std::to_string(d.count()) + " ms";
   return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(d).count()) + " s";
 }
@@ -118,7 +118,10 @@ AnalyticsResult OutboxAnalytics::Record(std::string_view name, const AnalyticsPa
   bool written =
       file && std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
   int error = errno;
-  if (file && std::fclose(file) != 0) written = false;
+  if (file && std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
   if (!written) {
     // Still sent this run if a collector takes it; it just will not survive a restart.
     result = {AnalyticsStatus::Failed,
@@ -239,7 +242,7 @@ void OutboxAnalytics::Run() {
       auto delay = RetryDelay(failuresInARow_, options_);
       retryAt_ = std::chrono::steady_clock::now() + delay;
       log_.Write("Analytics: upload of " + std::to_string(count) + " event(s) to " + collector_ +
-                 " failed (" + answer.error + "); next try in " + Seconds(delay));
+                 " failed (" + answer.error + "); next try in " + Readable(delay));
     }
   }
 }
