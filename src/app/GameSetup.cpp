@@ -13,7 +13,9 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "platform/Analytics.h"
 #include "platform/icu/SystemDevice.h"
+#include "platform/net/OutboxAnalytics.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace fc {
@@ -48,6 +50,10 @@ Game::Game(const GameOptions& options) {
   clock_ = std::make_unique<SystemClock>();
   random_ = std::make_unique<SystemRandom>();
   settings_ = std::make_unique<Settings>(Settings::Load(Settings::DefaultFile(), settingProblems_));
+  // Events go to an outbox in the game's data folder, and to the collector only when one is set; both
+  // only with the player's consent.
+  analytics_ = std::make_shared<OutboxAnalytics>(OutboxAnalytics::DefaultFile(), settings_->GetString("analyticsCollector"),
+                                                 settings_->GetBool("analyticsConsent"), *options.log);
   Audio* audio = options.audio;
   if (!audio) {
     recordedAudio_ = std::make_unique<RecordingAudio>();

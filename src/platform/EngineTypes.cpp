@@ -27,7 +27,9 @@ void DescribeTransform(TypeBuilder<Transform>& t) {
           [](Transform& x, Vec3 v) { x.SetLocalPosition(v); })
       .Property<Vec3>("rotation", [](const Transform& x) { return x.LocalEuler(); }, [](Transform& x, Vec3 v) { x.SetLocalEuler(v); })
       .Property<Vec3>(
-          "localScale", [](const Transform& x) { return x.LocalScale(); }, [](Transform& x, Vec3 v) { x.SetLocalScale(v); });
+          "localScale", [](const Transform& x) { return x.LocalScale(); }, [](Transform& x, Vec3 v) { x.SetLocalScale(v); })
+      // Showing and hiding an object is what most buttons of a scene do; every object has a Transform.
+      .Op("SetActive", &Transform::SetObjectActive);
 }
 
 }  // namespace

@@ -126,6 +126,9 @@ class Transform final : public Component {
   // World point of a point given in this object's space.
   Vec3 TransformPoint(Vec3 local) const;
 
+  // Shows (true) or hides (false) this object; for bindings in scene files.
+  void SetObjectActive(bool active) { Object().SetActive(active); }
+
   // Euler angles of the local rotation, for scene files and scripts.
   Vec3 LocalEuler() const { return localRotation_.ToEuler(); }
   void SetLocalEuler(Vec3 e) { localRotation_ = Quat::Euler(e.x, e.y, e.z); }

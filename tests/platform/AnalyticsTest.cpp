@@ -467,3 +467,16 @@ TEST(OutboxAnalyticsRetry, DelayDoublesFromTheFirstAndStopsAtTheMost) {
 
 }  // namespace
 }  // namespace fc
+
+namespace fc {
+namespace {
+
+TEST(HttpPosterForLog, KeepsKeysAndPasswordsOutOfTheLog) {
+  EXPECT_EQ(HttpPoster::ForLog("https://user:secret@collector.example:8443/events?key=abc#x"),
+            "https://collector.example:8443/events?...");
+  EXPECT_EQ(HttpPoster::ForLog("http://127.0.0.1:9000/in"), "http://127.0.0.1:9000/in");
+  EXPECT_EQ(HttpPoster::ForLog("http://host?token=1"), "http://host?...");
+}
+
+}  // namespace
+}  // namespace fc

@@ -59,7 +59,7 @@ OutboxAnalytics::OutboxAnalytics(std::filesystem::path outbox, std::string colle
   LoadOutbox();
   if (collector.empty()) return;
   if (std::string problem = HttpPoster::AddressProblem(collector); !problem.empty()) {
-    log_.Write("Analytics: collector address \"" + collector + "\" refused (" + problem +
+    log_.Write("Analytics: collector address \"" + HttpPoster::ForLog(collector) + "\" refused (" + problem +
                "); only http:// and https:// addresses are used, events stay in " + path_.string());
     return;
   }
@@ -241,7 +241,7 @@ void OutboxAnalytics::Run() {
       ++failuresInARow_;
       auto delay = RetryDelay(failuresInARow_, options_);
       retryAt_ = std::chrono::steady_clock::now() + delay;
-      log_.Write("Analytics: upload of " + std::to_string(count) + " event(s) to " + collector_ +
+      log_.Write("Analytics: upload of " + std::to_string(count) + " event(s) to " + HttpPoster::ForLog(collector_) +
                  " failed (" + answer.error + "); next try in " + Readable(delay));
     }
   }
