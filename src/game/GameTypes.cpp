@@ -2,9 +2,13 @@
 
 #include "game/MainField.h"
 #include "platform/Registry.h"
+#include "ui/BuyButtonLook.h"
 
 namespace fc {
 
-void RegisterGameTypes(Registry& registry) { registry.Add<MainField>("MainField"); }
+void RegisterGameTypes(Registry& registry) {
+  registry.Add<MainField>("MainField");
+  registry.Add<BuyButtonLook>("BuyButtonLook");
+}
 
 }  // namespace fc

@@ -21,7 +21,14 @@ void MainField::DescribeConstruction(TypeBuilder<MainField>& t) {
       .Field("buildingProcessGoing", &MainField::buildingProcessGoing)
       .Field("BuildSoundSource", &MainField::BuildSoundSource)
       .Field("allSprites", &MainField::allSprites)
-      .Op("SetBuildingProcessTrue", &MainField::SetBuildingProcessTrue);
+      .Op("SetBuildingProcessTrue", &MainField::SetBuildingProcessTrue)
+      .Op("UpgradePump", &MainField::UpgradePump)
+      .Op("UpgradeBuilding", &MainField::UpgradeBuilding)
+      .Op("BuildPump", &MainField::BuildPump)
+      .Op("BuildBuilding", &MainField::BuildBuilding)
+      .Op("CameraMovesToObj", &MainField::CameraMovesToObj)
+      .Op("SendPumpValuesInCanvas", &MainField::SendPumpValuesInCanvas)
+      .Op("SendBuildingValuesInCanvas", &MainField::SendBuildingValuesInCanvas);
 }
 
 }  // namespace fc

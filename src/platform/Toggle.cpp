@@ -2,6 +2,7 @@
 
 #include "platform/CanvasGroup.h"
 #include "platform/Engine.h"
+#include "platform/SceneObject.h"
 
 namespace fc {
 
@@ -9,6 +10,7 @@ void Toggle::Describe(TypeBuilder<Toggle>& t) {
   t.Property<bool>("isOn", [](const Toggle& g) { return g.isOn; }, [](Toggle& g, bool v) { g.SetIsOn(v); })
       .Field("interactable", &Toggle::interactable)
       .Field("group", &Toggle::group)
+      .Field("graphic", &Toggle::graphic)
       .Field("onValueChanged", &Toggle::onValueChanged)
       .Op("SetIsOn", &Toggle::SetIsOn)
       .Op("Press", &Toggle::Press);
@@ -24,6 +26,7 @@ bool Toggle::IsInteractable() const {
 }
 
 void Toggle::SetIsOn(bool on) {
+  if (graphic) graphic->SetActive(on);
   if (isOn == on) return;
   isOn = on;
   if (on && group) {

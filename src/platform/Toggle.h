@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/SceneObject.h"
 #include "platform/UiTypes.h"
 
 namespace fc {
@@ -23,6 +24,7 @@ class Toggle final : public Component {
   bool isOn = false;
   bool interactable = true;
   ToggleGroup* group = nullptr;
+  SceneObject* graphic = nullptr;  // shown while the toggle is on (a check mark, a highlighted tab)
   std::vector<Binding> onValueChanged;
 };
 

@@ -1,5 +1,6 @@
 """The game manager object and its scene values: editor lists, the places, the labels it writes."""
 from scenelib import comp, obj, rect
+import build_menu
 import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
@@ -60,6 +61,7 @@ def objects(scene):
         Pumps=pumps, TrashPumps=trash_pumps, Buildings=buildings, TrashBuildings=trash_buildings,
         allSprites=ref("allSprites"),
     )
+    fields.update(build_menu.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:

@@ -7,10 +7,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
+import build_menu  # noqa: E402
 import camera  # noqa: E402
 import game_manager  # noqa: E402
 import world  # noqa: E402
-from scenelib import write_scene  # noqa: E402
+from scenelib import binding, write_scene  # noqa: E402
 
 try:
     import hud  # noqa: E402
@@ -23,8 +24,23 @@ ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 def main_field():
     scene = camera.objects() + world.objects()
     scene += hud.objects() if hud else [game_manager.fallback_hud()]
+    scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES)
+    open_menu_from_hud(scene)
     # The game manager comes first: it refers to the others by their paths.
     return game_manager.objects(scene) + scene
+
+
+def open_menu_from_hud(scene):
+    """The HUD's build button opens the construction menu."""
+    def walk(o):
+        if o["name"] == "BuildingsButton":
+            for c in o.get("components", []):
+                if c["type"] == "Button" and not c.get("onClick"):
+                    c["onClick"] = [binding("BuildingCanvas", "SetActive", arg=1, type_name="Transform")]
+        for ch in o.get("children", []):
+            walk(ch)
+    for o in scene:
+        walk(o)
 
 
 def main():

@@ -1,0 +1,53 @@
+#include "ui/BuyButtonLook.h"
+
+#include "game/MainField.h"
+#include "platform/Image.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+
+namespace fc {
+
+void BuyButtonLook::Describe(TypeBuilder<BuyButtonLook>& t) {
+  t.Field("priceLabel", &BuyButtonLook::priceLabel)
+      .Field("notEnoughMark", &BuyButtonLook::notEnoughMark)
+      .Field("coveredColor", &BuyButtonLook::coveredColor)
+      .Field("notCoveredColor", &BuyButtonLook::notCoveredColor)
+      .Property<bool>(
+          "covered", [](const BuyButtonLook& b) { return b.covered; },
+          [](BuyButtonLook&, bool) { throw FieldError("covered follows the money and the price"); });
+}
+
+void BuyButtonLook::OnCreate() {
+  mainField_ = GetScene().FindComponent<MainField>(true);
+  if (SceneObject* p = Object().Find(priceLabel)) price_ = p->Get<Text>();
+  image_ = Object().Get<Image>();
+  mark_ = Object().Find(notEnoughMark);
+}
+
+void BuyButtonLook::Show(bool coveredNow) {
+  covered = coveredNow;
+  if (image_) image_->color = coveredNow ? coveredColor : notCoveredColor;
+  if (mark_) mark_->SetActive(!coveredNow);
+}
+
+void BuyButtonLook::OnFrame() {
+  if (!mainField_ || !price_) return;
+  const std::string& money = mainField_->wallet.CurrentMoney;
+  // Only a change of the money or the price can change the answer.
+  if (shownOnce_ && price_->text == lastPrice_ && money == lastMoney_) return;
+  lastPrice_ = price_->text;
+  lastMoney_ = money;
+  shownOnce_ = true;
+  if (lastPrice_.empty() || money.empty()) return;
+  bool coveredNow = true;
+  try {
+    // The very test a request makes: covered when the larger of the two is the money text itself.
+    coveredNow = mainField_->GetMaxMoney(money, lastPrice_) == money;
+  } catch (const std::exception&) {
+    coveredNow = true;  // a label that is not an amount yet: nothing to mark
+  }
+  Show(coveredNow);
+}
+
+}  // namespace fc
