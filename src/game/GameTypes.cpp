@@ -2,6 +2,7 @@
 
 #include "game/MainField.h"
 #include "platform/Registry.h"
+#include "station/StationTypes.h"
 #include "ui/BuyButtonLook.h"
 
 namespace fc {
@@ -9,6 +10,7 @@ namespace fc {
 void RegisterGameTypes(Registry& registry) {
   registry.Add<MainField>("MainField");
   registry.Add<BuyButtonLook>("BuyButtonLook");
+  RegisterStationTypes(registry);
 }
 
 }  // namespace fc
