@@ -48,6 +48,8 @@ struct Cut {
 // The first white-space character at or after `from`; at = size when there is none.
 Cut FindWhiteSpace(std::string_view s, std::size_t from) {
   for (std::size_t i = from; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c > ' ' && c < 0x80) continue;  // printable ASCII, nearly every byte of an amount
     if (const std::size_t len = WhiteSpaceAt(s, i)) return {i, len};
   }
   return {s.size(), 0};
@@ -57,18 +59,20 @@ Cut FindWhiteSpace(std::string_view s, std::size_t from) {
   throw AmountFormatError("The amount text '" + std::string(text) + "' has no white space before a suffix.");
 }
 
+// Printed straight into the string's own small buffer: no heap for the usual lengths, and no copy
+// of freshly written bytes, which the processor would have to wait for.
 std::string Compose(const DecimalNumber& number, std::string_view suffix, const NumberSymbols& symbols) {
-  char buf[128];
-  const std::size_t n = number.Print(buf, sizeof buf, symbols);
-  std::string out;
-  if (n > sizeof buf) {
-    out = number.ToString(symbols);
-  } else {
-    out.reserve(n + 1 + suffix.size());
-    out.append(buf, n);
+  constexpr std::size_t kSmall = 15;  // what std::string holds without allocating
+  std::string out(kSmall, ' ');
+  const std::size_t n = number.Print(out.data(), kSmall, symbols);
+  const std::size_t len = n + 1 + suffix.size();
+  if (len > kSmall) {
+    out.resize(len);
+    number.Print(out.data(), n, symbols);
   }
-  out.push_back(' ');
-  out.append(suffix);
+  out[n] = ' ';
+  for (std::size_t k = 0; k < suffix.size(); ++k) out[n + 1 + k] = suffix[k];
+  out.resize(len);
   return out;
 }
 
@@ -94,8 +98,29 @@ int Sign(const DecimalNumber& d) {
 }  // namespace
 
 int Rank(std::string_view suffix) {
-  for (int i = 0; i <= kLastRank; ++i) {
-    if (kNumbersDesignations[i] == suffix) return i;
+  // The common suffixes at once, the rest through the list.
+  if (suffix.empty()) return 0;
+  if (suffix.size() == 1) {
+    switch (suffix[0]) {
+      case 'k':
+        return 1;
+      case 'M':
+        return 2;
+      case 'B':
+        return 3;
+      case 'T':
+        return 4;
+      default:
+        return -1;
+    }
+  }
+  for (int i = 5; i <= kLastRank; ++i) {
+    const std::string_view entry = kNumbersDesignations[i];
+    if (entry.size() != suffix.size()) continue;
+    // The entries are at most four bytes: comparing them here beats a call to memcmp.
+    std::size_t k = 0;
+    while (k < entry.size() && entry[k] == suffix[k]) ++k;
+    if (k == entry.size()) return i;
   }
   return -1;
 }
