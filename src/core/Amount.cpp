@@ -11,8 +11,8 @@ constexpr DecimalNumber kOne = DecimalNumber::FromInt(1);
 constexpr int kLastRank = static_cast<int>(kNumbersDesignations.size()) - 1;
 
 // The byte length of the white-space character at i, or 0. Only well-formed UTF-8 sequences count;
-// any other byte is simply not white space.
-std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
+// any other byte is simply not white space. Out of line: amounts rarely hold anything but ASCII.
+[[gnu::noinline]] std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
   if (c < 0x80) return 0;
@@ -50,9 +50,21 @@ Cut FindWhiteSpace(std::string_view s, std::size_t from) {
   for (std::size_t i = from; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c > ' ' && c < 0x80) continue;  // printable ASCII, nearly every byte of an amount
+    if (c == ' ') return {i, 1};
     if (const std::size_t len = WhiteSpaceAt(s, i)) return {i, len};
   }
   return {s.size(), 0};
+}
+
+[[noreturn]] void ThrowNoSuffix(std::string_view text);
+
+// Split, inline in the operations that read amounts.
+[[gnu::always_inline]] inline AmountFields Fields(std::string_view text) {
+  const Cut first = FindWhiteSpace(text, 0);
+  if (first.length == 0) ThrowNoSuffix(text);
+  const std::size_t start = first.at + first.length;
+  const Cut second = FindWhiteSpace(text, start);
+  return {std::string_view(text.data(), first.at), std::string_view(text.data() + start, second.at - start)};
 }
 
 [[noreturn]] void ThrowNoSuffix(std::string_view text) {
@@ -126,11 +138,7 @@ int Rank(std::string_view suffix) {
 }
 
 AmountFields Split(std::string_view amountText) {
-  const Cut first = FindWhiteSpace(amountText, 0);
-  if (first.length == 0) ThrowNoSuffix(amountText);
-  const std::size_t start = first.at + first.length;
-  const Cut second = FindWhiteSpace(amountText, start);
-  return {amountText.substr(0, first.at), amountText.substr(start, second.at - start)};
+  return Fields(amountText);
 }
 
 std::string_view IncreaseLetter(std::string_view suffix) {
@@ -146,7 +154,7 @@ std::string_view DecreaseLetter(std::string_view suffix) {
 
 std::string Add(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                 const NumberSymbols& symbols) {
-  const AmountFields fields = Split(currentMoney);
+  const AmountFields fields = Fields(currentMoney);
   DecimalNumber current = DecimalNumber::Parse(fields.number, symbols);
   DecimalNumber added = DecimalNumber::Parse(numberPart, symbols);
   std::string_view suffix = fields.suffix;
@@ -167,7 +175,7 @@ std::string Add(std::string_view currentMoney, std::string_view numberPart, std:
 
 std::string Subtract(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                      const NumberSymbols& symbols) {
-  const AmountFields fields = Split(currentMoney);
+  const AmountFields fields = Fields(currentMoney);
   DecimalNumber difference = DecimalNumber::Parse(fields.number, symbols);
   DecimalNumber subtracted = DecimalNumber::Parse(numberPart, symbols);
   std::string_view suffix = fields.suffix;
@@ -184,8 +192,8 @@ std::string Subtract(std::string_view currentMoney, std::string_view numberPart,
 }
 
 std::string_view GetMaxMoney(std::string_view first, std::string_view second, const NumberSymbols& symbols) {
-  const AmountFields a = Split(first);
-  const AmountFields b = Split(second);
+  const AmountFields a = Fields(first);
+  const AmountFields b = Fields(second);
   const int rankA = Rank(a.suffix), rankB = Rank(b.suffix);
   if (rankA != rankB) return rankA > rankB ? first : second;
   return DecimalNumber::Parse(a.number, symbols) > DecimalNumber::Parse(b.number, symbols) ? first : second;
@@ -204,8 +212,8 @@ std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols
 }
 
 int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& symbols) {
-  const AmountFields fa = Split(a);
-  const AmountFields fb = Split(b);
+  const AmountFields fa = Fields(a);
+  const AmountFields fb = Fields(b);
   const DecimalNumber na = DecimalNumber::Parse(fa.number, symbols);
   const DecimalNumber nb = DecimalNumber::Parse(fb.number, symbols);
   const int sign = Sign(na);

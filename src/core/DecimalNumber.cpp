@@ -259,8 +259,7 @@ struct DecimalAccess {
   static constexpr int kFormatMark = 0xFE;
   static constexpr int kOverflowMark = 0xFF;
 
-  // Kept out of line, so that the plain reading in front of it needs no large prologue.
-  [[gnu::noinline]] static DecimalNumber Parse(std::string_view text, const NumberSymbols& sym);
+  static DecimalNumber Parse(std::string_view text, const NumberSymbols& sym);
   [[gnu::always_inline]] static std::optional<DecimalNumber> ParsePlain(std::string_view text, char decimal);
   static DecimalNumber Divide(const DecimalNumber& a, const DecimalNumber& b);
   static DecimalNumber AddSigned(const DecimalNumber& a, const DecimalNumber& b, bool flipB);
@@ -521,13 +520,10 @@ DecimalNumber DecimalNumber::FromDouble(double value) {
   return Make(c, scale, negative);
 }
 
-DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& symbols) {
-  if (symbols.decimalSeparator.size() == 1) {
-    if (const std::optional<DecimalNumber> plain =
-            DecimalAccess::ParsePlain(text, symbols.decimalSeparator[0])) {
-      return *plain;
-    }
-  }
+namespace {
+
+// Everything but the plain reading, out of line so that the plain one needs no stack frame.
+[[gnu::noinline]] DecimalNumber ParseOrThrow(std::string_view text, const NumberSymbols& symbols) {
   const DecimalNumber d = DecimalAccess::Parse(text, symbols);
   switch (DecimalAccess::Status(d)) {
     case ParseResult::kOk:
@@ -538,6 +534,18 @@ DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& s
       break;
   }
   ThrowFormat(text);
+}
+
+}  // namespace
+
+DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& symbols) {
+  if (symbols.decimalSeparator.size() == 1) {
+    if (const std::optional<DecimalNumber> plain =
+            DecimalAccess::ParsePlain(text, symbols.decimalSeparator[0])) {
+      return *plain;
+    }
+  }
+  return ParseOrThrow(text, symbols);
 }
 
 std::optional<DecimalNumber> DecimalNumber::TryParse(std::string_view text, const NumberSymbols& symbols) {
