@@ -80,7 +80,7 @@ std::string Compose(const DecimalNumber& number, std::string_view suffix, const 
   const std::size_t len = n + 1 + suffix.size();
   if (len > kSmall) {
     out.resize(len);
-    number.Print(out.data(), n, symbols);
+    if (n > kSmall) number.Print(out.data(), n, symbols);
   }
   out[n] = ' ';
   for (std::size_t k = 0; k < suffix.size(); ++k) out[n + 1 + k] = suffix[k];

@@ -147,7 +147,7 @@ std::uint64_t RoundOff(std::uint64_t c, std::uint64_t p) {
 }
 
 [[noreturn]] void ThrowOverflow() {
-  throw DecimalOverflowError("Value was either too large or too small for a Decimal.");
+  throw DecimalOverflowError("The value does not fit in a DecimalNumber.");
 }
 
 [[noreturn]] void ThrowFormat(std::string_view text) {
@@ -416,7 +416,7 @@ DecimalNumber DecimalAccess::AddSigned(const DecimalNumber& a, const DecimalNumb
 }
 
 DecimalNumber DecimalAccess::Divide(const DecimalNumber& a, const DecimalNumber& b) {
-  if (b.IsZero()) throw DecimalDivideByZeroError("Attempted to divide by zero.");
+  if (b.IsZero()) throw DecimalDivideByZeroError("A DecimalNumber was divided by zero.");
   const bool negative = a.IsNegative() != b.IsNegative();
   const int natural = std::max(a.Scale() - b.Scale(), 0);
   const u128 divisor = b.Coefficient();
