@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "platform/Registry.h"
 #include "ui/BuyButtonLook.h"
@@ -9,6 +10,7 @@ namespace fc {
 void RegisterGameTypes(Registry& registry) {
   registry.Add<MainField>("MainField");
   registry.Add<BuyButtonLook>("BuyButtonLook");
+  RegisterCameraTypes(registry);
 }
 
 }  // namespace fc
