@@ -3,6 +3,7 @@
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "platform/Registry.h"
+#include "station/StationTypes.h"
 #include "ui/BuyButtonLook.h"
 
 namespace fc {
@@ -10,6 +11,7 @@ namespace fc {
 void RegisterGameTypes(Registry& registry) {
   registry.Add<MainField>("MainField");
   registry.Add<BuyButtonLook>("BuyButtonLook");
+  RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
 }
 

@@ -1,17 +1,82 @@
-// The profit per minute shown beside the money and stored for offline earnings.
+// The profit per minute shown beside the money and, without boosts, stored for offline earnings.
+#include "core/Amount.h"
+#include "core/DecimalNumber.h"
 #include "game/MainField.h"
+#include "platform/Engine.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Registry.h"
+#include "station/Building.h"
+#include "station/FuelPump.h"
 
 namespace fc {
 
-// Until the station's pumps and services exist there is nothing to sum.
-std::string MainField::CalculateCurrentProfit(bool) {
-  CurrentProfitPerMinute = "0 ";
-  return CurrentProfitPerMinute;
+namespace {
+
+// Cars a minute, in single precision and in exactly this order of operations, cut toward zero: the
+// stored figures of earlier versions were computed so.
+int PumpCount(float t, float m) {
+  float q = 60.0f / (t + 5.0f / m);
+  return static_cast<int>(q + q);
+}
+int PumpCountWithoutBoosts(float t0) {
+  float q = 60.0f / (t0 + 5.0f);
+  return static_cast<int>(q + q);
+}
+int BuildingCount(float t, float a, float m) {
+  float q = 60.0f / (t + (a + 2.5f) / m);
+  return static_cast<int>(q * 4.0f);
 }
 
-Routine MainField::RecalculateProfit(int) { co_return; }
+}  // namespace
 
-void MainField::DescribeProfit(TypeBuilder<MainField>& t) { t.Op("CalculateCurrentProfit", &MainField::CalculateCurrentProfit); }
+std::string MainField::CalculateCurrentProfit(bool) {
+  const NumberSymbols& symbols = Numbers();
+  const DecimalNumber thousand = DecimalNumber::FromInt(1000);
+  std::string boosted = "0 ";
+  std::string plain = "0 ";
+  // The money per car times the cars, carried up to its suffix, added to the sum.
+  auto addTerm = [&](std::string& sum, const std::string& perCar, int cars) {
+    amount::AmountFields f = amount::Split(perCar);
+    DecimalNumber product = DecimalNumber::Parse(f.number, symbols) * DecimalNumber::FromInt(cars);
+    std::string suffix(f.suffix);
+    while (product >= thousand) {
+      product = product / thousand;
+      suffix = IncreaseLetter(suffix);
+    }
+    sum = Add(sum, product.ToString(symbols), suffix);
+  };
+  const float m = static_cast<float>(carSpeedMultiplier);
+  for (SceneObject* o : Pumps) {
+    FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
+    if (!pump || pump->PumpMoneyByCycle.empty()) continue;
+    addTerm(boosted, pump->PumpMoneyByCycle, PumpCount(pump->ProcessingTimeInSeconds.ToFloat(), m));
+    addTerm(plain, pump->DefaultPumpMoneyByCycle, PumpCountWithoutBoosts(pump->DefaultProcessingTimeInSeconds.ToFloat()));
+  }
+  for (SceneObject* o : Buildings) {
+    Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
+    if (!building || building->MoneyByCycle.empty()) continue;
+    auto anim = BuildingAnimDurations.find(building->BuildingId);
+    float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
+    addTerm(boosted, building->MoneyByCycle, BuildingCount(building->ProcessingTimeInSeconds.ToFloat(), a, m));
+    // The speed factor counts here too, unlike for the pumps.
+    addTerm(plain, building->DefaultMoneyByCycle, BuildingCount(building->DefaultProcessingTimeInSeconds.ToFloat(), a, m));
+  }
+  CurrentProfitPerMinute = boosted;
+  if (startProcessFinished) {
+    Store().SetString("CurrentProfitPerMinute", plain);
+    LoadedCurrentProfitPerMinute = plain;
+  }
+  return boosted;
+}
+
+Routine MainField::RecalculateProfit(int TimeInSeconds) {
+  SendMoneyInCanvas();
+  co_await WaitSeconds(TimeInSeconds + 1);
+  SendMoneyInCanvas();
+}
+
+void MainField::DescribeProfit(TypeBuilder<MainField>& t) {
+  t.Op("CalculateCurrentProfit", &MainField::CalculateCurrentProfit).Op("RecalculateProfit", &MainField::RecalculateProfit);
+}
 
 }  // namespace fc

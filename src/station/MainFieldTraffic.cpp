@@ -1,15 +1,71 @@
 // The game manager's part of the traffic: choosing a pump or a service for a car, and the car speed
 // boost.
 #include "game/MainField.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/Registry.h"
+#include "station/Building.h"
+#include "station/FuelPump.h"
+#include "station/LeftCarSpawner.h"
+#include "station/RightCarSpawner.h"
 
 namespace fc {
 
-// Until the station's pumps and services exist, no car finds a place.
-std::pair<SceneObject*, int> MainField::ChoosePump() { return {nullptr, -1}; }
-std::pair<SceneObject*, int> MainField::ChooseService() { return {nullptr, -1}; }
-Routine MainField::IncreaseCarsSpeed(int, int) { co_return; }
+namespace {
 
-void MainField::DescribeTraffic(TypeBuilder<MainField>& t) { (void)t; }
+// The first of `count` places, in a random order, that is built and gives a space; the space is
+// reserved by the asking, so one call reserves at most one space in the whole station.
+template <class Place>
+std::pair<SceneObject*, int> FirstFree(Engine& engine, const std::vector<SceneObject*>& places, int count) {
+  RandomGenerator rng = engine.Svc().random->NewGenerator();
+  int order[8];
+  unsigned seen = 0;
+  for (int filled = 0; filled < count;) {
+    int k = rng.Range(0, count);
+    if (seen >> k & 1u) continue;
+    seen |= 1u << k;
+    order[filled++] = k;
+  }
+  for (int i = 0; i < count; ++i) {
+    auto index = static_cast<std::size_t>(order[i]);
+    SceneObject* o = index < places.size() ? places[index] : nullptr;
+    if (!o || !o->ActiveInHierarchy()) continue;
+    Place* place = o->Get<Place>();
+    if (!place) continue;
+    int space = place->GetFreeParkingSpace();
+    if (space != -1) return {o, space};
+  }
+  return {nullptr, -1};
+}
+
+}  // namespace
+
+std::pair<SceneObject*, int> MainField::ChoosePump() { return FirstFree<FuelPump>(GetEngine(), Pumps, 4); }
+
+std::pair<SceneObject*, int> MainField::ChooseService() { return FirstFree<Building>(GetEngine(), Buildings, 6); }
+
+Routine MainField::IncreaseCarsSpeed(int timeInSeconds, int multiplier) {
+  std::string values = std::to_string(timeInSeconds) + " and multiplier: " + std::to_string(multiplier);
+  GetLog().Write("Start IncreaseCarsSpeed with time: " + values);
+  carSpeedMultiplier *= multiplier;
+  if (rightCarSpawner) rightCarSpawner->speedMultiplier *= multiplier;
+  if (leftCarSpawner) leftCarSpawner->speedMultiplier *= multiplier;
+  // The road stays fast one second longer than the pumps and buildings.
+  co_await WaitSeconds(timeInSeconds + 1);
+  carSpeedMultiplier /= multiplier;
+  if (rightCarSpawner) rightCarSpawner->speedMultiplier /= multiplier;
+  if (leftCarSpawner) leftCarSpawner->speedMultiplier /= multiplier;
+  GetLog().Write("Finish IncreaseCarsSpeed with time: " + values);
+}
+
+void MainField::DescribeTraffic(TypeBuilder<MainField>& t) {
+  t.Field("rightCarSpawner", &MainField::rightCarSpawner)
+      .Field("leftCarSpawner", &MainField::leftCarSpawner)
+      .Op("ChoosePump", &MainField::ChoosePump)
+      .Op("ChooseService", &MainField::ChooseService)
+      .Op("IncreaseCarsSpeed", &MainField::IncreaseCarsSpeed)
+      .Op("GetSpeedMultiplier", &MainField::GetSpeedMultiplier);
+}
 
 }  // namespace fc

@@ -62,6 +62,7 @@ def objects(scene):
         allSprites=ref("allSprites"),
     )
     fields.update(build_menu.manager_fields())
+    fields.update(world.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:

@@ -7,8 +7,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 
+import boost_timers  # noqa: E402
 import build_menu  # noqa: E402
 import camera  # noqa: E402
+import cars  # noqa: E402
 import game_manager  # noqa: E402
 import world  # noqa: E402
 from scenelib import binding, write_scene  # noqa: E402
@@ -25,6 +27,7 @@ def main_field():
     scene = camera.objects() + world.objects()
     scene += hud.objects() if hud else [game_manager.fallback_hud()]
     scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES)
+    boost_timers.place(scene)
     open_menu_from_hud(scene)
     # The game manager comes first: it refers to the others by their paths.
     return game_manager.objects(scene) + scene
@@ -45,6 +48,7 @@ def open_menu_from_hud(scene):
 
 def main():
     write_scene(os.path.join(ASSETS, "scenes", "MainField.json"), main_field())
+    cars.write(os.path.join(ASSETS, "prefabs"))
 
 
 if __name__ == "__main__":

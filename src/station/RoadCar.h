@@ -1,0 +1,46 @@
+#pragma once
+// What every car on the road has: the game manager and its own animation controller, found once at
+// creation, and the speed rule that makes its animations follow the manager's car speed factor.
+#include "platform/Component.h"
+#include "platform/Registry.h"
+
+namespace fc {
+
+class MainField;
+class Animator;
+
+class RoadCar : public Component {
+ public:
+  RoadCar();
+
+  fc::MainField* mainField = nullptr;
+  Animator* animationController = nullptr;
+  float currentCarSpeedMultiplier = 0;
+  float previousCarSpeedMultiplier = 1;
+  float defaultAnimationSpeed = 1;
+
+  // Removes the car; its animation calls this once the car has left the road.
+  void DestroyCar();
+
+ protected:
+  // False, after a log line naming the car, when the car cannot drive (no controller or no manager).
+  bool FindParts();
+  void OnCreate() override;
+  void OnFrame() override;
+
+  template <class D>
+  static void DescribeSpeed(TypeBuilder<D>& t);
+};
+
+// Instantiated where MainField and Animator are complete types.
+template <class D>
+void RoadCar::DescribeSpeed(TypeBuilder<D>& t) {
+  t.template Field<fc::MainField*>("mainField", &RoadCar::mainField)
+      .template Field<Animator*>("animationController", &RoadCar::animationController)
+      .template Field<float>("currentCarSpeedMultiplier", &RoadCar::currentCarSpeedMultiplier)
+      .template Field<float>("previousCarSpeedMultiplier", &RoadCar::previousCarSpeedMultiplier)
+      .template Field<float>("defaultAnimationSpeed", &RoadCar::defaultAnimationSpeed)
+      .Op("DestroyCar", static_cast<void (D::*)()>(&RoadCar::DestroyCar));
+}
+
+}  // namespace fc
