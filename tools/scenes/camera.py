@@ -9,4 +9,5 @@ ROTATION = (48.0, 140.0, 0.0)
 def objects():
     return [obj("Main Camera",
                 comp("Camera", orthographic=True, orthographicSize=12.0, background="#8cc084"),
+                comp("CameraPan", startPosition=list(START_POSITION), endPosition=list(START_POSITION), panTime=20.0),
                 tag="MainCamera", position=START_POSITION, rotation=ROTATION)]

@@ -39,6 +39,8 @@ def fallback_hud():
             comp("Text", text="", fontSize=30)),
         obj("DiamondsField", rect(anchor=(1, 1), pivot=(1, 1), pos=(-20, -80), size=(120, 40)),
             comp("Text", text="", fontSize=26)),
+        obj("BuildingsButton", rect(anchor=(0, 0), pivot=(0, 0), pos=(20, 20), size=(120, 60)),
+            comp("Image", color="#f08a24"), comp("Button", onClick=[])),
         obj("ShopButton", rect(anchor=(1, 0), pivot=(1, 0), pos=(-20, 20), size=(120, 60)),
             comp("Image", color="#f0c040"), comp("Button", onClick=[]), active=False),
     ])
