@@ -64,6 +64,7 @@ def objects(scene):
         allSprites=ref("allSprites"),
     )
     fields.update(build_menu.manager_fields())
+    fields["BuildSoundSource"] = "GameManager/BuildSound"
     fields.update(world.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
@@ -72,4 +73,5 @@ def objects(scene):
         if path:
             fields[name] = path
     fields = {k: v for k, v in fields.items() if v is not None}
-    return [obj("GameManager", comp("MainField", **fields))]
+    sounds = [obj("BuildSound", comp("AudioSource", clip="construction", volume=0.8))]
+    return [obj("GameManager", comp("MainField", **fields), children=sounds)]
