@@ -10,6 +10,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "render/OffscreenFrame.h"
+#include "render/StationShowcase.h"
 
 namespace fc {
 
@@ -21,6 +22,7 @@ struct ShotOptions {
   double after = 1;
   std::string size = "540x960";
   std::string out;
+  bool showcase = false;
 };
 
 int RunScreenshot(const ShotOptions& o) {
@@ -38,6 +40,7 @@ int RunScreenshot(const ShotOptions& o) {
     Engine& engine = game.engine();
     engine.GetInput().SetScreenSize(w, h);
     engine.LoadSceneNow(o.scene);
+    if (o.showcase) StationShowcase::Fill(*engine.CurrentScene());
     // At least one frame, so that every start step has run.
     Ticks end = SecondsToTicks(o.after);
     do {
@@ -68,6 +71,7 @@ void AddScreenshotCommand(CLI::App& app) {
   cmd->add_option("--after", o->after, "Game seconds to run before the picture")->capture_default_str();
   cmd->add_option("--size", o->size, "Picture size, WIDTHxHEIGHT")->capture_default_str();
   cmd->add_option("--out", o->out, "PNG file to write")->required();
+  cmd->add_flag("--showcase", o->showcase, "Show the station at its fullest: every place built, cars everywhere");
   cmd->callback([o] {
     int rc = RunScreenshot(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

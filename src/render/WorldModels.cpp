@@ -25,6 +25,7 @@ const Color kTyre = Hex(0x1d1d20);
 // A board on posts or a roof, its label facing the camera.
 void SignBoard(ModelMesh& m, Vec3 centre, float w, float h, Color board, Color ink) {
   m.TurnedBox(centre - Vec3{0, h / 2, 0}, {w, h, 0.12f}, kSignYaw, Paint::Own, board);
+  m.TurnedBox(centre - Vec3{0, h / 2 + 0.6f, 0}, {0.1f, 0.6f, 0.1f}, kSignYaw, Paint::Own, kDark);
   m.Label(centre + kSignFacing * 0.07f, w * 0.92f, h * 0.8f, kSignFacing, ink);
 }
 
@@ -84,7 +85,7 @@ void Cafe(ModelMesh& m, Vec3 s) {
   m.Cylinder({0.6f, top, -0.8f}, 0.45f, 0.6f, 0.9f, 12, Paint::Own, kWhite);
   m.Cylinder({0.6f, top + 0.9f, -0.8f}, 0.52f, 0.52f, 0.02f, 12, Paint::Own, Hex(0x4b2e1e));
   m.Box({1.15f, top + 0.25f, -0.9f}, {1.35f, top + 0.65f, -0.7f}, Paint::Own, kWhite);
-  SignBoard(m, {-0.6f, top + 1.3f, 0.9f}, 2.6f, 0.85f, Hex(0x3b2a20), kWhite);
+  SignBoard(m, {-0.6f, top + 1.45f, 0.9f}, 2.8f, 1.0f, Hex(0x3b2a20), kWhite);
 }
 
 void CarWash(ModelMesh& m, Vec3 s) {
@@ -110,7 +111,7 @@ void CarWash(ModelMesh& m, Vec3 s) {
   // Bubbles on the roof.
   m.Ball({-0.6f, h + 1.0f, 1.0f}, {0.35f, 0.35f, 0.35f}, 6, 4, Paint::Own, kWhite);
   m.Ball({0.1f, h + 1.2f, 1.6f}, {0.25f, 0.25f, 0.25f}, 6, 4, Paint::Own, Hex(0xd8f3ff));
-  SignBoard(m, {0, h + 1.9f, -0.8f}, 3.0f, 0.8f, Hex(0x1f4e79), kWhite);
+  SignBoard(m, {0, h + 2.0f, -0.8f}, 3.2f, 1.0f, Hex(0x1f4e79), kWhite);
 }
 
 void HotDog(ModelMesh& m, Vec3 s) {
@@ -129,7 +130,7 @@ void HotDog(ModelMesh& m, Vec3 s) {
   // An umbrella beside the stand.
   m.Cylinder({-hw - 1.2f, 0, hd + 0.6f}, 0.05f, 0.05f, 1.6f, 4, Paint::Own, kDark);
   m.Cylinder({-hw - 1.2f, 1.6f, hd + 0.6f}, 0.9f, 0.0f, 0.4f, 8, Paint::Own, Hex(0xf1c40f));
-  SignBoard(m, {0.4f, top + 1.45f, 1.6f}, 2.5f, 0.75f, Hex(0xc0392b), Hex(0xfff3c4));
+  SignBoard(m, {0.4f, top + 1.6f, 1.6f}, 2.8f, 1.0f, Hex(0xc0392b), Hex(0xfff3c4));
 }
 
 void Service(ModelMesh& m, Vec3 s) {
@@ -149,7 +150,7 @@ void Service(ModelMesh& m, Vec3 s) {
   for (int i = 0; i < 3; ++i)
     m.Cylinder({-hw - 0.7f, 0.3f * static_cast<float>(i), hd + 0.4f}, 0.4f, 0.4f, 0.28f, 10, Paint::Own, kTyre);
   m.Cylinder({-hw - 0.7f, 0.9f, hd + 0.4f}, 0.18f, 0.18f, 0.01f, 10, Paint::Own, Hex(0x555555));
-  SignBoard(m, {0, h + 1.0f, 0.6f}, 3.0f, 0.75f, kDark, Hex(0xf1c40f));
+  SignBoard(m, {0, h + 1.15f, 0.6f}, 3.4f, 1.0f, kDark, Hex(0xf1c40f));
 }
 
 void Pizza(ModelMesh& m, Vec3 s) {
@@ -168,7 +169,7 @@ void Pizza(ModelMesh& m, Vec3 s) {
     m.Cylinder({-hw - 0.9f + 0.3f * std::sin(a), 1.09f, hd - 0.6f + 0.3f * std::cos(a)}, 0.09f, 0.09f, 0.01f, 6,
                Paint::Own, Hex(0xc0392b));
   }
-  SignBoard(m, {-0.3f, h + 2.0f, 0.5f}, 2.4f, 0.75f, Hex(0x2e7d32), kWhite);
+  SignBoard(m, {-0.3f, h + 2.15f, 0.5f}, 2.8f, 1.0f, Hex(0x2e7d32), kWhite);
 }
 
 void Ramen(ModelMesh& m, Vec3 s) {
@@ -184,16 +185,16 @@ void Ramen(ModelMesh& m, Vec3 s) {
   m.Ball({-hw - 0.3f, h - 0.35f, -hd + 0.3f}, {0.22f, 0.3f, 0.22f}, 6, 4, Paint::Own, Hex(0xe53935));
   m.Ball({-hw - 0.3f, h - 0.35f, hd - 0.3f}, {0.22f, 0.3f, 0.22f}, 6, 4, Paint::Own, Hex(0xe53935));
   m.Ball({hw - 0.3f, h - 0.35f, hd + 0.3f}, {0.22f, 0.3f, 0.22f}, 6, 4, Paint::Own, Hex(0xe53935));
-  SignBoard(m, {-0.2f, h + 2.3f, 0.4f}, 2.4f, 0.75f, Hex(0x7b1f1f), Hex(0xffe9a8));
+  SignBoard(m, {-0.2f, h + 2.45f, 0.4f}, 2.8f, 1.0f, Hex(0x7b1f1f), Hex(0xffe9a8));
 }
 
 void Pump(ModelMesh& m, Vec3 s) {
   // The island: a raised kerb with striped ends, then the pump on it.
-  float iw = s.x * 0.85f, id = s.z / 2;
+  float iw = s.x * 0.5f, id = s.z / 2;
   m.Box({-iw, 0, -id}, {iw, 0.15f, id}, Paint::Own, Hex(0xe4e1d8));
   m.Box({-iw, 0, id - 0.18f}, {iw, 0.16f, id}, Paint::Own, Hex(0xf1c40f));
   m.Box({-iw, 0, -id}, {iw, 0.16f, -id + 0.18f}, Paint::Own, Hex(0xf1c40f));
-  float pw = s.x / 2, pd = s.z * 0.2f;
+  float pw = s.x * 0.36f, pd = s.z * 0.2f;
   m.Box({-pw, 0.15f, -pd}, {pw, s.y * 0.88f, pd}, Paint::Body);
   m.Box({-pw - 0.03f, s.y * 0.88f, -pd - 0.03f}, {pw + 0.03f, s.y, pd + 0.03f}, Paint::Accent);
   // A display and a nozzle on each side, facing the two spaces.

@@ -5,6 +5,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 
 import camera  # noqa: E402
+import hud  # noqa: E402
 import world  # noqa: E402
 from scenelib import obj, write_scene  # noqa: E402
 
@@ -12,7 +13,7 @@ ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 
 def main_field():
-    return [obj("GameManager")] + camera.objects() + world.objects()
+    return [obj("GameManager")] + camera.objects() + world.objects() + hud.objects()
 
 
 def main():
