@@ -5,6 +5,7 @@
 // traffic in station/, boosts in boosts/, and so on), so that no one file holds the whole manager.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/Analytics.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/Random.h"
 
 namespace fc {
 
@@ -127,6 +129,8 @@ class MainField final : public Component {
   std::pair<SceneObject*, int> ChooseService();
   Routine IncreaseCarsSpeed(int timeInSeconds, int multiplier);
   int GetSpeedMultiplier() const { return carSpeedMultiplier; }
+  // Draws the visiting orders of ChoosePump and ChooseService; made at the first choice.
+  std::optional<RandomGenerator> trafficRandom;
 
   // ----- profit per minute (game/MainFieldProfit.cpp) -----
   std::string CalculateCurrentProfit(bool boostedProfit);

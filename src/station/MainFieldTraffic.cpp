@@ -17,8 +17,7 @@ namespace {
 // The first of `count` places, in a random order, that is built and gives a space; the space is
 // reserved by the asking, so one call reserves at most one space in the whole station.
 template <class Place>
-std::pair<SceneObject*, int> FirstFree(Engine& engine, const std::vector<SceneObject*>& places, int count) {
-  RandomGenerator rng = engine.Svc().random->NewGenerator();
+std::pair<SceneObject*, int> FirstFree(RandomGenerator& rng, const std::vector<SceneObject*>& places, int count) {
   int order[8];
   unsigned seen = 0;
   for (int filled = 0; filled < count;) {
@@ -39,11 +38,17 @@ std::pair<SceneObject*, int> FirstFree(Engine& engine, const std::vector<SceneOb
   return {nullptr, -1};
 }
 
+// One generator serves every choice: making a fresh one per car would cost more than the choice itself.
+RandomGenerator& TrafficRandom(MainField& m) {
+  if (!m.trafficRandom) m.trafficRandom.emplace(m.GetEngine().Svc().random->NewGenerator());
+  return *m.trafficRandom;
+}
+
 }  // namespace
 
-std::pair<SceneObject*, int> MainField::ChoosePump() { return FirstFree<FuelPump>(GetEngine(), Pumps, 4); }
+std::pair<SceneObject*, int> MainField::ChoosePump() { return FirstFree<FuelPump>(TrafficRandom(*this), Pumps, 4); }
 
-std::pair<SceneObject*, int> MainField::ChooseService() { return FirstFree<Building>(GetEngine(), Buildings, 6); }
+std::pair<SceneObject*, int> MainField::ChooseService() { return FirstFree<Building>(TrafficRandom(*this), Buildings, 6); }
 
 Routine MainField::IncreaseCarsSpeed(int timeInSeconds, int multiplier) {
   std::string values = std::to_string(timeInSeconds) + " and multiplier: " + std::to_string(multiplier);

@@ -75,8 +75,10 @@ void ServicePlace::OnCreate() {
 int ServicePlace::GetFreeParkingSpace() {
   if (!inService_) return -1;
   const int count = static_cast<int>(parkingSpaces.size());
-  // A uniformly random visiting order: draws that are already in it are dropped.
-  RandomGenerator rng = GetEngine().Svc().random->NewGenerator();
+  // A uniformly random visiting order: draws that are already in it are dropped. One generator per
+  // place, made at the first request.
+  if (!random_) random_.emplace(GetEngine().Svc().random->NewGenerator());
+  RandomGenerator& rng = *random_;
   std::array<int, kMaxSpaces> seq{};
   std::uint64_t seen = 0;
   for (int filled = 0; filled < count;) {

@@ -5,6 +5,7 @@
 // texts. What differs (keys, log lines, number of spaces, where the processing time and the id come
 // from) is data of the kind or a small override.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "core/DecimalNumber.h"
 #include "platform/Component.h"
+#include "platform/Random.h"
 #include "platform/Registry.h"
 #include "station/DecimalNumberField.h"
 
@@ -103,6 +105,7 @@ class ServicePlace : public Component {
   const PlaceKind& kind_;
   fc::MainField* manager_ = nullptr;
   bool inService_ = false;
+  std::optional<RandomGenerator> random_;
 };
 
 template <class D>
