@@ -518,13 +518,11 @@ void DriveSession::Execute(const DriveLine& line) {
   if (cmd == "set" && w.size() >= 2 && word(1) == "field") {
     need(4, "set field TARGET.field VALUE");
     std::string spec = word(2), value = word(3);
-    if (!engine_ || !engine_->CurrentScene()) {
-      // Before a start: the value overrides the scene file's for the starts that follow.
-      overrides_.push_back([this, spec, value](Scene& scene) { SetField(scene, spec, value); });
-      if (engine_) engine_->AddSceneSetup(overrides_.back());
-      return;
-    }
-    SetField(RunningScene(), spec, value);
+    // The value holds now (when a scene runs) and overrides the scene file's for the starts that
+    // follow, so that a value set before a restart is there after it.
+    if (engine_ && engine_->CurrentScene()) SetField(RunningScene(), spec, value);
+    overrides_.push_back([this, spec, value](Scene& scene) { SetField(scene, spec, value); });
+    if (engine_) engine_->AddSceneSetup(overrides_.back());
     return;
   }
   if (cmd == "mouse") {

@@ -11,8 +11,8 @@ constexpr DecimalNumber kOne = DecimalNumber::FromInt(1);
 constexpr int kLastRank = static_cast<int>(kNumbersDesignations.size()) - 1;
 
 // The byte length of the white-space character at i, or 0. Only well-formed UTF-8 sequences count;
-// any other byte is simply not white space.
-std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
+// any other byte is simply not white space. Out of line: amounts rarely hold anything but ASCII.
+[[gnu::noinline]] std::size_t WhiteSpaceAt(std::string_view s, std::size_t i) {
   const auto c = static_cast<unsigned char>(s[i]);
   if (c == ' ' || (c >= '\t' && c <= '\r')) return 1;
   if (c < 0x80) return 0;
@@ -48,27 +48,43 @@ struct Cut {
 // The first white-space character at or after `from`; at = size when there is none.
 Cut FindWhiteSpace(std::string_view s, std::size_t from) {
   for (std::size_t i = from; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c > ' ' && c < 0x80) continue;  // printable ASCII, nearly every byte of an amount
+    if (c == ' ') return {i, 1};
     if (const std::size_t len = WhiteSpaceAt(s, i)) return {i, len};
   }
   return {s.size(), 0};
+}
+
+[[noreturn]] void ThrowNoSuffix(std::string_view text);
+
+// Split, inline in the operations that read amounts.
+[[gnu::always_inline]] inline AmountFields Fields(std::string_view text) {
+  const Cut first = FindWhiteSpace(text, 0);
+  if (first.length == 0) ThrowNoSuffix(text);
+  const std::size_t start = first.at + first.length;
+  const Cut second = FindWhiteSpace(text, start);
+  return {std::string_view(text.data(), first.at), std::string_view(text.data() + start, second.at - start)};
 }
 
 [[noreturn]] void ThrowNoSuffix(std::string_view text) {
   throw AmountFormatError("The amount text '" + std::string(text) + "' has no white space before a suffix.");
 }
 
+// Printed straight into the string's own small buffer: no heap for the usual lengths, and no copy
+// of freshly written bytes, which the processor would have to wait for.
 std::string Compose(const DecimalNumber& number, std::string_view suffix, const NumberSymbols& symbols) {
-  char buf[128];
-  const std::size_t n = number.Print(buf, sizeof buf, symbols);
-  std::string out;
-  if (n > sizeof buf) {
-    out = number.ToString(symbols);
-  } else {
-    out.reserve(n + 1 + suffix.size());
-    out.append(buf, n);
+  constexpr std::size_t kSmall = 15;  // what std::string holds without allocating
+  std::string out(kSmall, ' ');
+  const std::size_t n = number.Print(out.data(), kSmall, symbols);
+  const std::size_t len = n + 1 + suffix.size();
+  if (len > kSmall) {
+    out.resize(len);
+    if (n > kSmall) number.Print(out.data(), n, symbols);
   }
-  out.push_back(' ');
-  out.append(suffix);
+  out[n] = ' ';
+  for (std::size_t k = 0; k < suffix.size(); ++k) out[n + 1 + k] = suffix[k];
+  out.resize(len);
   return out;
 }
 
@@ -94,18 +110,35 @@ int Sign(const DecimalNumber& d) {
 }  // namespace
 
 int Rank(std::string_view suffix) {
-  for (int i = 0; i <= kLastRank; ++i) {
-    if (kNumbersDesignations[i] == suffix) return i;
+  // The common suffixes at once, the rest through the list.
+  if (suffix.empty()) return 0;
+  if (suffix.size() == 1) {
+    switch (suffix[0]) {
+      case 'k':
+        return 1;
+      case 'M':
+        return 2;
+      case 'B':
+        return 3;
+      case 'T':
+        return 4;
+      default:
+        return -1;
+    }
+  }
+  for (int i = 5; i <= kLastRank; ++i) {
+    const std::string_view entry = kNumbersDesignations[i];
+    if (entry.size() != suffix.size()) continue;
+    // The entries are at most four bytes: comparing them here beats a call to memcmp.
+    std::size_t k = 0;
+    while (k < entry.size() && entry[k] == suffix[k]) ++k;
+    if (k == entry.size()) return i;
   }
   return -1;
 }
 
 AmountFields Split(std::string_view amountText) {
-  const Cut first = FindWhiteSpace(amountText, 0);
-  if (first.length == 0) ThrowNoSuffix(amountText);
-  const std::size_t start = first.at + first.length;
-  const Cut second = FindWhiteSpace(amountText, start);
-  return {amountText.substr(0, first.at), amountText.substr(start, second.at - start)};
+  return Fields(amountText);
 }
 
 std::string_view IncreaseLetter(std::string_view suffix) {
@@ -121,7 +154,7 @@ std::string_view DecreaseLetter(std::string_view suffix) {
 
 std::string Add(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                 const NumberSymbols& symbols) {
-  const AmountFields fields = Split(currentMoney);
+  const AmountFields fields = Fields(currentMoney);
   DecimalNumber current = DecimalNumber::Parse(fields.number, symbols);
   DecimalNumber added = DecimalNumber::Parse(numberPart, symbols);
   std::string_view suffix = fields.suffix;
@@ -142,7 +175,7 @@ std::string Add(std::string_view currentMoney, std::string_view numberPart, std:
 
 std::string Subtract(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                      const NumberSymbols& symbols) {
-  const AmountFields fields = Split(currentMoney);
+  const AmountFields fields = Fields(currentMoney);
   DecimalNumber difference = DecimalNumber::Parse(fields.number, symbols);
   DecimalNumber subtracted = DecimalNumber::Parse(numberPart, symbols);
   std::string_view suffix = fields.suffix;
@@ -159,8 +192,8 @@ std::string Subtract(std::string_view currentMoney, std::string_view numberPart,
 }
 
 std::string_view GetMaxMoney(std::string_view first, std::string_view second, const NumberSymbols& symbols) {
-  const AmountFields a = Split(first);
-  const AmountFields b = Split(second);
+  const AmountFields a = Fields(first);
+  const AmountFields b = Fields(second);
   const int rankA = Rank(a.suffix), rankB = Rank(b.suffix);
   if (rankA != rankB) return rankA > rankB ? first : second;
   return DecimalNumber::Parse(a.number, symbols) > DecimalNumber::Parse(b.number, symbols) ? first : second;
@@ -179,8 +212,8 @@ std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols
 }
 
 int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& symbols) {
-  const AmountFields fa = Split(a);
-  const AmountFields fb = Split(b);
+  const AmountFields fa = Fields(a);
+  const AmountFields fb = Fields(b);
   const DecimalNumber na = DecimalNumber::Parse(fa.number, symbols);
   const DecimalNumber nb = DecimalNumber::Parse(fb.number, symbols);
   const int sign = Sign(na);

@@ -16,12 +16,7 @@ namespace {
 constexpr u128 kLimit = DecimalNumber::kCoefficientLimit;
 constexpr int kMaxScale = DecimalNumber::kMaxScale;
 
-constexpr std::array<std::uint64_t, 20> kPow10 = [] {
-  std::array<std::uint64_t, 20> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}();
+using detail::kPow10;
 
 constexpr std::array<u128, 39> kPow10Wide = [] {
   std::array<u128, 39> p{};
@@ -40,7 +35,6 @@ struct U192 {
   }
   bool FitsCoefficient() const { return w[2] == 0 && (w[1] >> 32) == 0; }
   u128 Low128() const { return (u128{w[1]} << 64) | w[0]; }
-  bool IsZero() const { return (w[0] | w[1] | w[2]) == 0; }
   bool IsOdd() const { return (w[0] & 1) != 0; }
 };
 
@@ -140,8 +134,20 @@ void DropDigits(U192& q, int k, Dropped& dropped) {
   dropped.digit = static_cast<unsigned>(DivSmall(q, 10));
 }
 
+// c / p rounded half to even.
+template <std::uint64_t P>
+std::uint64_t RoundOff(std::uint64_t c) {
+  const std::uint64_t q = c / P, r = c % P;
+  return q + (r > P / 2 || (r == P / 2 && (q & 1) != 0) ? 1 : 0);
+}
+
+std::uint64_t RoundOff(std::uint64_t c, std::uint64_t p) {
+  const std::uint64_t q = c / p, r = c % p;
+  return q + (r > p / 2 || (r == p / 2 && (q & 1) != 0) ? 1 : 0);
+}
+
 [[noreturn]] void ThrowOverflow() {
-  throw DecimalOverflowError("Value was either too large or too small for a Decimal.");
+  throw DecimalOverflowError("The value does not fit in a DecimalNumber.");
 }
 
 [[noreturn]] void ThrowFormat(std::string_view text) {
@@ -163,8 +169,43 @@ int FormatDigits(u128 c, char* out) {
   return static_cast<int>(p - out) + 19;
 }
 
+// Byte by byte: the tokens are a few bytes, less than the cost of calling memcmp.
 bool StartsWith(std::string_view text, std::size_t at, std::string_view token) {
-  return !token.empty() && text.size() - at >= token.size() && text.compare(at, token.size(), token) == 0;
+  if (token.empty() || text.size() - at < token.size()) return false;
+  for (std::size_t k = 0; k < token.size(); ++k) {
+    if (text[at + k] != token[k]) return false;
+  }
+  return true;
+}
+
+// Same reason: the pieces of a printed number are a few bytes each.
+char* Copy(char* out, const char* from, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) out[k] = from[k];
+  return out + n;
+}
+
+// m when c is 10^m (m <= 19), else -1.
+int PowerOfTen(u128 c) {
+  if (c > kPow10[19]) return -1;
+  int m = 0;
+  while (kPow10[m] < c) ++m;
+  return kPow10[m] == c ? m : -1;
+}
+
+// Drops trailing zero decimals, but not below the given scale.
+void StripZeros(u128& c, int& scale, int floor) {
+  while (scale > floor && c > ~std::uint64_t{0} && c % 10 == 0) {
+    c /= 10;
+    --scale;
+  }
+  if (c > ~std::uint64_t{0}) return;
+  std::uint64_t c64 = static_cast<std::uint64_t>(c);
+  while (scale > floor && c64 % 10 == 0) {
+    c64 /= 10;
+    --scale;
+    if (c64 == 0) scale = floor;
+  }
+  c = c64;
 }
 
 bool IsAsciiSpace(char c) {
@@ -205,12 +246,55 @@ struct DecimalAccess {
     return Make(c, scale - drop, negative);
   }
 
-  static ParseResult Parse(std::string_view text, const NumberSymbols& sym, DecimalNumber& out);
+  // A failed reading comes back as a number whose scale byte cannot occur, so that the number
+  // returns in registers instead of through memory.
+  static DecimalNumber Failure(ParseResult r) {
+    return DecimalNumber(0, 0, r == ParseResult::kFormat ? kFormatMark : kOverflowMark, false);
+  }
+  static ParseResult Status(const DecimalNumber& d) {
+    const int scale = d.Scale();
+    if (scale <= kMaxScale) return ParseResult::kOk;
+    return scale == kFormatMark ? ParseResult::kFormat : ParseResult::kOverflow;
+  }
+  static constexpr int kFormatMark = 0xFE;
+  static constexpr int kOverflowMark = 0xFF;
+
+  static DecimalNumber Parse(std::string_view text, const NumberSymbols& sym);
+  [[gnu::always_inline]] static std::optional<DecimalNumber> ParsePlain(std::string_view text, char decimal);
   static DecimalNumber Divide(const DecimalNumber& a, const DecimalNumber& b);
   static DecimalNumber AddSigned(const DecimalNumber& a, const DecimalNumber& b, bool flipB);
 };
 
-ParseResult DecimalAccess::Parse(std::string_view text, const NumberSymbols& sym, DecimalNumber& out) {
+// The texts the game writes itself: an optional ASCII '-', digits, at most one one-byte decimal
+// separator, and no more than 19 characters, so the coefficient fits 64 bits. Anything else, or
+// anything odd, is left to the full reading.
+inline std::optional<DecimalNumber> DecimalAccess::ParsePlain(std::string_view text, char decimal) {
+  const std::size_t n = text.size();
+  if (n == 0 || n > 19) return std::nullopt;
+  const std::size_t start = text[0] == '-' ? 1 : 0;
+  std::size_t point = n;
+  std::uint64_t c = 0;
+  for (std::size_t i = start; i < n; ++i) {
+    const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      c = c * 10 + d;
+    } else if (text[i] == decimal && point == n) {
+      point = i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (n - start == (point != n ? 1u : 0u)) return std::nullopt;  // no digit at all
+  // Both words built as whole integers: the sign as a flag byte would be stored narrow and read
+  // wide, and that stall costs more than the rest of this reading.
+  DecimalNumber d;
+  d.low_ = c;
+  d.meta_ = (static_cast<std::uint64_t>(point != n ? n - 1 - point : 0) << 32) |
+            (start != 0 && c != 0 ? DecimalNumber::kNegativeBit : 0);
+  return d;
+}
+
+DecimalNumber DecimalAccess::Parse(std::string_view text, const NumberSymbols& sym) {
   const std::string_view minus = sym.minusSign;
   const std::string_view decimal = sym.decimalSeparator;
   const std::string_view group = sym.groupSeparator;
@@ -219,18 +303,14 @@ ParseResult DecimalAccess::Parse(std::string_view text, const NumberSymbols& sym
 
   // A sign: the locale's minus, "+", or ASCII '-' where the locale's minus is another character.
   auto matchSign = [&](bool& negative) {
+    if (i >= n) return false;
+    if (text[i] == '+' || text[i] == '-') {
+      negative = text[i] == '-';
+      ++i;
+      return true;
+    }
     if (StartsWith(text, i, minus)) {
       i += minus.size();
-      negative = true;
-      return true;
-    }
-    if (i < n && text[i] == '+') {
-      ++i;
-      negative = false;
-      return true;
-    }
-    if (i < n && text[i] == '-') {
-      ++i;
       negative = true;
       return true;
     }
@@ -242,57 +322,62 @@ ParseResult DecimalAccess::Parse(std::string_view text, const NumberSymbols& sym
   const bool leadingSign = matchSign(negative);
 
   u128 c = 0;
-  int scale = 0;
-  bool anyDigit = false, intDigit = false, inFraction = false, overflow = false, full = false;
-  Dropped dropped;
+  bool intDigit = false, overflow = false;
+  // Integer digits, with group separators among them once a digit has been seen.
   while (i < n) {
-    const char ch = text[i];
-    if (ch >= '0' && ch <= '9') {
-      const unsigned d = static_cast<unsigned>(ch - '0');
-      anyDigit = true;
-      if (!inFraction) {
-        intDigit = true;
-        if (!overflow) {
-          c = c * 10 + d;
-          if (c >= kLimit) overflow = true;
-        }
-      } else if (!full) {
-        const u128 next = c * 10 + d;
-        if (scale < kMaxScale && next < kLimit) {
-          c = next;
-          ++scale;
-        } else {
-          full = true;
-          dropped.digit = d;
-        }
-      } else if (d != 0) {
-        dropped.sticky = true;
+    const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (d <= 9) {
+      intDigit = true;
+      c = c * 10 + d;
+      if (c >= kLimit) {
+        overflow = true;
+        c = 0;  // only the format is still of interest
       }
       ++i;
-    } else if (!inFraction && StartsWith(text, i, decimal)) {
-      inFraction = true;
-      i += decimal.size();
-    } else if (!inFraction && intDigit && StartsWith(text, i, group)) {
+    } else if (intDigit && StartsWith(text, i, group) && !StartsWith(text, i, decimal)) {
       i += group.size();
     } else {
       break;
     }
   }
-  if (!anyDigit) return ParseResult::kFormat;
+  int scale = 0;
+  bool fractionDigit = false, full = false;
+  Dropped dropped;
+  if (StartsWith(text, i, decimal)) {
+    i += decimal.size();
+    for (; i < n; ++i) {
+      const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+      if (d > 9) break;
+      fractionDigit = true;
+      if (full) {
+        if (d != 0) dropped.sticky = true;
+        continue;
+      }
+      const u128 next = c * 10 + d;
+      if (scale < kMaxScale && next < kLimit) {
+        c = next;
+        ++scale;
+      } else {
+        // The first digit that does not fit decides the rounding, the rest only whether they are all 0.
+        full = true;
+        dropped.digit = d;
+      }
+    }
+  }
+  if (!intDigit && !fractionDigit) return Failure(ParseResult::kFormat);
   if (!leadingSign) matchSign(negative);
   while (i < n && IsAsciiSpace(text[i])) ++i;
-  if (i != n) return ParseResult::kFormat;
-  if (overflow) return ParseResult::kOverflow;
+  if (i != n) return Failure(ParseResult::kFormat);
+  if (overflow) return Failure(ParseResult::kOverflow);
   if (full && dropped.RoundsUp((c & 1) != 0)) {
     ++c;
     if (c == kLimit) {
-      if (scale == 0) return ParseResult::kOverflow;
+      if (scale == 0) return Failure(ParseResult::kOverflow);
       c = kLimit / 10 + 1;
       --scale;
     }
   }
-  out = Make(c, scale, negative);
-  return ParseResult::kOk;
+  return Make(c, scale, negative);
 }
 
 DecimalNumber DecimalAccess::AddSigned(const DecimalNumber& a, const DecimalNumber& b, bool flipB) {
@@ -301,11 +386,12 @@ DecimalNumber DecimalAccess::AddSigned(const DecimalNumber& a, const DecimalNumb
   const int scale = std::max(a.Scale(), b.Scale());
   u128 x = a.Coefficient(), y = b.Coefficient();
   const int shiftA = scale - a.Scale(), shiftB = scale - b.Scale();
-  u128* small = shiftA > 0 ? &x : &y;
-  const int shift = std::max(shiftA, shiftB);
   // Moving a coefficient up by 19 decimals or fewer stays below 2^128, with room for the sum.
-  if (shift == 0 || (*small <= ~std::uint64_t{0} && shift <= 19)) {
-    if (shift > 0) *small *= kPow10[shift];
+  const bool narrow = (shiftA == 0 || (shiftA <= 19 && x <= ~std::uint64_t{0})) &&
+                      (shiftB == 0 || (shiftB <= 19 && y <= ~std::uint64_t{0}));
+  if (narrow) {
+    x *= kPow10[shiftA];
+    y *= kPow10[shiftB];
     u128 r;
     bool neg;
     if (negA == negB) {
@@ -330,11 +416,21 @@ DecimalNumber DecimalAccess::AddSigned(const DecimalNumber& a, const DecimalNumb
 }
 
 DecimalNumber DecimalAccess::Divide(const DecimalNumber& a, const DecimalNumber& b) {
-  if (b.IsZero()) throw DecimalDivideByZeroError("Attempted to divide by zero.");
+  if (b.IsZero()) throw DecimalDivideByZeroError("A DecimalNumber was divided by zero.");
   const bool negative = a.IsNegative() != b.IsNegative();
   const int natural = std::max(a.Scale() - b.Scale(), 0);
   const u128 divisor = b.Coefficient();
   const u128 dividend = a.Coefficient();
+  // A power of ten only moves the decimal point, as inline in the header, here for the coefficients
+  // of 64 bits and more.
+  if (const int m = PowerOfTen(divisor); m >= 0) {
+    int t = a.Scale() - b.Scale() + m;
+    if (t >= natural && t <= kMaxScale) {
+      u128 q = dividend;
+      StripZeros(q, t, natural);
+      return Make(q, t, negative);
+    }
+  }
   // Long division, one decimal at a time: q is the quotient truncated at scale t, r what is left.
   int t = a.Scale() - b.Scale();
   u128 q, r;
@@ -383,10 +479,7 @@ DecimalNumber DecimalAccess::Divide(const DecimalNumber& a, const DecimalNumber&
       --t;
     }
   }
-  while (t > natural && q % 10 == 0) {
-    q /= 10;
-    --t;
-  }
+  StripZeros(q, t, natural);
   return Make(q, t, negative);
 }
 
@@ -427,11 +520,14 @@ DecimalNumber DecimalNumber::FromDouble(double value) {
   return Make(c, scale, negative);
 }
 
-DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& symbols) {
-  DecimalNumber out;
-  switch (DecimalAccess::Parse(text, symbols, out)) {
+namespace {
+
+// Everything but the plain reading, out of line so that the plain one needs no stack frame.
+[[gnu::noinline]] DecimalNumber ParseOrThrow(std::string_view text, const NumberSymbols& symbols) {
+  const DecimalNumber d = DecimalAccess::Parse(text, symbols);
+  switch (DecimalAccess::Status(d)) {
     case ParseResult::kOk:
-      return out;
+      return d;
     case ParseResult::kOverflow:
       ThrowOverflow();
     case ParseResult::kFormat:
@@ -440,39 +536,78 @@ DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& s
   ThrowFormat(text);
 }
 
+}  // namespace
+
+DecimalNumber DecimalNumber::Parse(std::string_view text, const NumberSymbols& symbols) {
+  if (symbols.decimalSeparator.size() == 1) {
+    if (const std::optional<DecimalNumber> plain =
+            DecimalAccess::ParsePlain(text, symbols.decimalSeparator[0])) {
+      return *plain;
+    }
+  }
+  return ParseOrThrow(text, symbols);
+}
+
 std::optional<DecimalNumber> DecimalNumber::TryParse(std::string_view text, const NumberSymbols& symbols) {
-  DecimalNumber out;
-  if (DecimalAccess::Parse(text, symbols, out) != ParseResult::kOk) return std::nullopt;
-  return out;
+  if (symbols.decimalSeparator.size() == 1) {
+    if (const std::optional<DecimalNumber> plain =
+            DecimalAccess::ParsePlain(text, symbols.decimalSeparator[0])) {
+      return plain;
+    }
+  }
+  const DecimalNumber d = DecimalAccess::Parse(text, symbols);
+  if (DecimalAccess::Status(d) != ParseResult::kOk) return std::nullopt;
+  return d;
 }
 
 std::size_t DecimalNumber::Print(char* out, std::size_t cap, const NumberSymbols& symbols) const {
-  char digits[40];
-  const std::size_t n = static_cast<std::size_t>(FormatDigits(Coefficient(), digits));
-  const std::size_t scale = scale_;
-  const std::string_view minus = negative_ ? std::string_view(symbols.minusSign) : std::string_view("");
-  const std::string_view decimal = symbols.decimalSeparator;
-  std::size_t len = minus.size() + n;
-  if (scale > 0) len = minus.size() + decimal.size() + std::max(n, scale + 1);
-  if (len > cap) return len;
-  char* p = out;
-  std::memcpy(p, minus.data(), minus.size());
-  p += minus.size();
-  if (scale == 0) {
-    std::memcpy(p, digits, n);
-  } else if (n > scale) {
-    std::memcpy(p, digits, n - scale);
-    p += n - scale;
-    std::memcpy(p, decimal.data(), decimal.size());
-    p += decimal.size();
-    std::memcpy(p, digits + n - scale, scale);
+  const u128 c = Coefficient();
+  // The digits come out of two 64-bit pieces: the last 19 decimal digits, then the rest.
+  const bool wide = c > ~std::uint64_t{0};
+  std::uint64_t low = wide ? static_cast<std::uint64_t>(c % kPow10[19]) : static_cast<std::uint64_t>(c);
+  std::uint64_t high = wide ? static_cast<std::uint64_t>(c / kPow10[19]) : 0;
+  std::size_t n = 1;
+  if (wide) {
+    while (n < 19 && high >= kPow10[n]) ++n;
+    n += 19;
   } else {
-    *p++ = '0';
-    std::memcpy(p, decimal.data(), decimal.size());
-    p += decimal.size();
-    std::memset(p, '0', scale - n);
-    std::memcpy(p + scale - n, digits, n);
+    while (n < 20 && low >= kPow10[n]) ++n;
   }
+  const std::size_t scale = static_cast<std::size_t>(Scale());
+  const std::string_view minus = IsNegative() ? std::string_view(symbols.minusSign) : std::string_view("");
+  const std::string_view decimal = symbols.decimalSeparator;
+  // Below 1 there are leading zeros: "0,005".
+  const std::size_t digits = scale > 0 ? std::max(n, scale + 1) : n;
+  const std::size_t len = minus.size() + digits + (scale > 0 ? decimal.size() : 0);
+  if (len > cap) return len;
+  // Written from the last digit back, so the separator falls into place on the way.
+  char* p = out + len;
+  std::size_t k = 0;
+  if (wide) {
+    // The low piece gives exactly 19 digits, zeros included.
+    for (; k < 19; ++k) {
+      if (scale > 0 && k == scale) {
+        p -= decimal.size();
+        Copy(p, decimal.data(), decimal.size());
+      }
+      *--p = static_cast<char>('0' + low % 10);
+      low /= 10;
+    }
+    low = high;
+  }
+  for (; k < scale; ++k) {
+    *--p = static_cast<char>('0' + low % 10);
+    low /= 10;
+  }
+  if (scale > 0 && k == scale) {
+    p -= decimal.size();
+    Copy(p, decimal.data(), decimal.size());
+  }
+  for (; k < digits; ++k) {
+    *--p = static_cast<char>('0' + low % 10);
+    low /= 10;
+  }
+  Copy(out, minus.data(), minus.size());
   return len;
 }
 
@@ -486,17 +621,30 @@ std::string DecimalNumber::ToString(const NumberSymbols& symbols) const {
 }
 
 DecimalNumber DecimalNumber::RoundTo2() const {
-  if (scale_ <= 2) return *this;
-  const int k = scale_ - 2;
+  const int scale = Scale();
+  if (scale <= 2) return *this;
+  const int k = scale - 2;
   const u128 c = Coefficient();
   if (c <= ~std::uint64_t{0} && k <= 19) {
     const std::uint64_t c64 = static_cast<std::uint64_t>(c);
-    const std::uint64_t p = kPow10[k];
-    std::uint64_t q = c64 / p;
-    const std::uint64_t r = c64 % p;
-    const std::uint64_t half = p / 2;
-    if (r > half || (r == half && (q & 1) != 0)) ++q;
-    return Make(q, 2, negative_);
+    // A constant divisor compiles to a multiplication, far cheaper than a division instruction.
+    // After a division by 1000 an amount mostly carries three to five decimals.
+    std::uint64_t q;
+    switch (k) {
+      case 1:
+        q = RoundOff<10>(c64);
+        break;
+      case 2:
+        q = RoundOff<100>(c64);
+        break;
+      case 3:
+        q = RoundOff<1000>(c64);
+        break;
+      default:
+        q = RoundOff(c64, kPow10[k]);
+        break;
+    }
+    return Make(q, 2, IsNegative());
   }
   U192 q = U192::From(c);
   Dropped dropped;
@@ -504,7 +652,7 @@ DecimalNumber DecimalNumber::RoundTo2() const {
   // The coefficient only shrinks, so the rounded one still fits.
   u128 rounded = q.Low128();
   if (dropped.RoundsUp(q.IsOdd())) ++rounded;
-  return Make(rounded, 2, negative_);
+  return Make(rounded, 2, IsNegative());
 }
 
 float DecimalNumber::ToFloat() const {
@@ -513,10 +661,10 @@ float DecimalNumber::ToFloat() const {
   char* end = buf + n;
   *end++ = 'e';
   *end++ = '-';
-  end = std::to_chars(end, buf + sizeof buf, static_cast<int>(scale_)).ptr;
+  end = std::to_chars(end, buf + sizeof buf, Scale()).ptr;
   float f = 0;
   std::from_chars(buf, end, f);
-  return negative_ ? -f : f;
+  return IsNegative() ? -f : f;
 }
 
 double DecimalNumber::ToDouble() const {
@@ -525,22 +673,18 @@ double DecimalNumber::ToDouble() const {
   char* end = buf + n;
   *end++ = 'e';
   *end++ = '-';
-  end = std::to_chars(end, buf + sizeof buf, static_cast<int>(scale_)).ptr;
+  end = std::to_chars(end, buf + sizeof buf, Scale()).ptr;
   double d = 0;
   std::from_chars(buf, end, d);
-  return negative_ ? -d : d;
+  return IsNegative() ? -d : d;
 }
 
 DecimalNumber DecimalNumber::operator-() const {
-  return Make(Coefficient(), scale_, !negative_);
+  return Make(Coefficient(), Scale(), !IsNegative());
 }
 
-DecimalNumber operator+(const DecimalNumber& a, const DecimalNumber& b) {
-  return DecimalAccess::AddSigned(a, b, false);
-}
-
-DecimalNumber operator-(const DecimalNumber& a, const DecimalNumber& b) {
-  return DecimalAccess::AddSigned(a, b, true);
+DecimalNumber DecimalNumber::AddWide(const DecimalNumber& a, const DecimalNumber& b, bool subtract) {
+  return DecimalAccess::AddSigned(a, b, subtract);
 }
 
 DecimalNumber operator*(const DecimalNumber& a, const DecimalNumber& b) {
@@ -555,11 +699,11 @@ DecimalNumber operator*(const DecimalNumber& a, const DecimalNumber& b) {
   return DecimalAccess::Fit(MulWide(x, y), scale, negative);
 }
 
-DecimalNumber operator/(const DecimalNumber& a, const DecimalNumber& b) {
+DecimalNumber DecimalNumber::DivideWide(const DecimalNumber& a, const DecimalNumber& b) {
   return DecimalAccess::Divide(a, b);
 }
 
-std::weak_ordering operator<=>(const DecimalNumber& a, const DecimalNumber& b) {
+std::weak_ordering DecimalNumber::CompareWide(const DecimalNumber& a, const DecimalNumber& b) {
   const int signA = a.IsZero() ? 0 : (a.IsNegative() ? -1 : 1);
   const int signB = b.IsZero() ? 0 : (b.IsNegative() ? -1 : 1);
   if (signA != signB) return signA <=> signB;
@@ -567,7 +711,12 @@ std::weak_ordering operator<=>(const DecimalNumber& a, const DecimalNumber& b) {
   u128 x = a.Coefficient(), y = b.Coefficient();
   const int shift = a.Scale() - b.Scale();
   int magnitude;
-  if (shift == 0) {
+  // Within 19 decimals a 64-bit coefficient moved up still fits 128 bits.
+  const bool narrow = shift == 0 || (shift < 0 && shift >= -19 && x <= ~std::uint64_t{0}) ||
+                      (shift > 0 && shift <= 19 && y <= ~std::uint64_t{0});
+  if (narrow) {
+    if (shift < 0) x *= kPow10[-shift];
+    if (shift > 0) y *= kPow10[shift];
     magnitude = x < y ? -1 : (x > y ? 1 : 0);
   } else {
     U192 wx = U192::From(x), wy = U192::From(y);

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "platform/Registry.h"
 #include "station/StationTypes.h"
@@ -11,6 +12,7 @@ void RegisterGameTypes(Registry& registry) {
   registry.Add<MainField>("MainField");
   registry.Add<BuyButtonLook>("BuyButtonLook");
   RegisterStationTypes(registry);
+  RegisterCameraTypes(registry);
 }
 
 }  // namespace fc

@@ -152,6 +152,11 @@ class MainField final : public Component {
   void SetBuildingProcessTrue() { buildingProcessGoing = true; }
   void SendPumpValuesInCanvas();
   void SendBuildingValuesInCanvas();
+  // The money covers a price when GetMaxMoney of the two is the money text itself.
+  bool Covers(const std::string& price) const;
+  // A new place's first upgrade price: its build price times 1.08.
+  std::string FirstUpgradePrice(const std::string& buildPrice) const;
+  void PlayBuildSound();
 
   // ----- analytics (ui/MainFieldAnalytics.cpp) -----
   void InitServices();

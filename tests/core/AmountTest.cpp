@@ -111,6 +111,10 @@ TEST(AmountAdd, EdgeCasesUnderACommaLocale) {
       {"0,5 k", "0,1", "", "0,50 k"},  // below 1 the suffix stays
       {"1,5  k", "1", "", "2,5 "},     // two blanks: the suffix is empty
       {"1 Vg", "1", "NoDc", "1,00 Vg"},
+      // Texts too long for the string's own small buffer, kept from carrying by "Vg".
+      {"123456789012,5 Vg", "0,25", "Vg", "123456789012,75 Vg"},
+      {"1234567890123456,5 Vg", "0,25", "Vg", "1234567890123456,75 Vg"},
+      {"1234567890123456,5 ", "0,25", "", "1,23 Qa"},  // five carries
       // Past "Vg" there is no suffix: the number grows instead and nothing is lost.
       {"999 Vg", "2", "Vg", "1001 Vg"},
       {"999,99 Vg", "0,01", "Vg", "1000,00 Vg"},

@@ -5,10 +5,17 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
 namespace fc {
+
+// Failures show the number, not its bytes.
+inline void PrintTo(const DecimalNumber& d, std::ostream* os) {
+  *os << d.ToString(NumberSymbols{".", ",", "-"}) << " (scale " << d.Scale() << ")";
+}
+
 namespace {
 
 const NumberSymbols kGerman{",", ".", "-"};

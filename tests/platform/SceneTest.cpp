@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest,
                                            BadScene{"Broken", "Broken.json: line 4"},
                                            BadScene{"UnknownType", "unknown component type 'Nonsense'"},
                                            BadScene{"UnknownField", "has no field 'colour'"},
-                                           BadScene{"BadReference", "no object at 'Nowhere/Else'"}));
+                                           BadScene{"BadReference", "no object at 'Nowhere/Else'"}),
+                         [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
 
 TEST(SceneLoading, BackgroundLoadReportsDoneOnceTheSceneIsReplaced) {
   TestEngine t(RegisterProbe);

@@ -189,6 +189,8 @@ TEST(SystemDeviceNetwork, ReachableOnlyThroughARunningInterfaceWithARealAddress)
         report = std::string("skip: ") + command;
         return;
       }
+      // Links come up and lose their carrier a moment after the command: give them that moment.
+      for (int i = 0; i < 150 && device->InternetReachable() != expected; ++i) ::usleep(20000);
       if (device->InternetReachable() != expected)
         report = std::string("after \"") + (command ? command : "nothing") + "\" reachable should be " +
                  (expected ? "true" : "false");

@@ -39,6 +39,8 @@ def fallback_hud():
             comp("Text", text="", fontSize=30)),
         obj("DiamondsField", rect(anchor=(1, 1), pivot=(1, 1), pos=(-20, -80), size=(120, 40)),
             comp("Text", text="", fontSize=26)),
+        obj("BuildingsButton", rect(anchor=(0, 0), pivot=(0, 0), pos=(20, 20), size=(120, 60)),
+            comp("Image", color="#f08a24"), comp("Button", onClick=[])),
         obj("ShopButton", rect(anchor=(1, 0), pivot=(1, 0), pos=(-20, 20), size=(120, 60)),
             comp("Image", color="#f0c040"), comp("Button", onClick=[]), active=False),
     ])
@@ -62,6 +64,7 @@ def objects(scene):
         allSprites=ref("allSprites"),
     )
     fields.update(build_menu.manager_fields())
+    fields["BuildSoundSource"] = "GameManager/BuildSound"
     fields.update(world.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
@@ -70,4 +73,5 @@ def objects(scene):
         if path:
             fields[name] = path
     fields = {k: v for k, v in fields.items() if v is not None}
-    return [obj("GameManager", comp("MainField", **fields))]
+    sounds = [obj("BuildSound", comp("AudioSource", clip="construction", volume=0.8))]
+    return [obj("GameManager", comp("MainField", **fields), children=sounds)]

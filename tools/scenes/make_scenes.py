@@ -12,20 +12,16 @@ import build_menu  # noqa: E402
 import camera  # noqa: E402
 import cars  # noqa: E402
 import game_manager  # noqa: E402
+import hud  # noqa: E402
 import world  # noqa: E402
 from scenelib import binding, write_scene  # noqa: E402
-
-try:
-    import hud  # noqa: E402
-except ImportError:  # the window's HUD is not there yet
-    hud = None
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
 
 def main_field():
     scene = camera.objects() + world.objects()
-    scene += hud.objects() if hud else [game_manager.fallback_hud()]
+    scene += hud.objects()
     scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES)
     boost_timers.place(scene)
     open_menu_from_hud(scene)

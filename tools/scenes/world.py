@@ -91,7 +91,7 @@ def pump(n):
 
 
 def pump_placeholder(n):
-    return obj(f"Trash_Pump_{n + 1}", v("placeholder", (1.8, 0.05, 2.6), "#d8d2c4", accent="#9a9486"),
+    return obj(f"Trash_Pump_{n + 1}", v("placeholder", (1.8, 0.05, 2.6), "#d8d2c4", accent="#9a9486", layer=3),
                position=(PUMP_X[n], GROUND + 0.02, PUMP_Z))
 
 
@@ -106,7 +106,7 @@ def building(i):
 
 def building_placeholder(i):
     x, z = BUILDING_XZ[i]
-    return obj(f"Trash_Building_{BUILDING_KINDS[i]}", v("placeholder", (4.8, 0.05, 6.2), "#d8d2c4", accent="#9a9486"),
+    return obj(f"Trash_Building_{BUILDING_KINDS[i]}", v("placeholder", (4.8, 0.05, 6.2), "#d8d2c4", accent="#9a9486", layer=3),
                position=(x, GROUND + 0.02, z))
 
 

@@ -1,0 +1,178 @@
+#include "app/PlayCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "app/GameSetup.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "render/FontLibrary.h"
+#include "render/SdlAudio.h"
+#include "render/Window.h"
+
+namespace fc {
+
+namespace {
+
+std::atomic<bool> gStop{false};
+extern "C" void OnStopSignal(int) { gStop = true; }
+
+struct PlayOptions {
+  std::string store;
+  std::string locale;
+  std::string size = "540x960";
+  std::string scene;
+  bool headless = false;
+  double seconds = 0;  // 0: until closed or interrupted
+};
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::string FirstScene(Engine& engine, const PlayOptions& o) {
+  if (!o.scene.empty()) return o.scene;
+  std::error_code ec;
+  return std::filesystem::exists(engine.AssetsDir() / "scenes" / "Splash.json", ec) ? "Splash" : "MainField";
+}
+
+// The station at real time without a window; the money once a game minute.
+int RunHeadless(Game& game, const PlayOptions& o) {
+  Engine& engine = game.engine();
+  engine.LoadSceneNow("MainField");
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  using Clock = std::chrono::steady_clock;
+  const Ticks minute = SecondsToTicks(60);
+  Ticks nextPrint = 0;
+  Ticks end = o.seconds > 0 ? SecondsToTicks(o.seconds) : 0;
+  auto next = Clock::now();
+  while (!gStop) {
+    engine.RunFrame(kFixedStepTicks);
+    if (engine.Now() >= nextPrint) {
+      std::printf("%s\n", MoneyText(engine).c_str());
+      std::fflush(stdout);
+      nextPrint += minute;
+    }
+    if (end > 0 && engine.Now() >= end) break;
+    next += std::chrono::microseconds(16667);
+    std::this_thread::sleep_until(next);
+  }
+  engine.SetPaused(true);
+  return 0;
+}
+
+int RunPlay(const PlayOptions& o) {
+  int w = 540, h = 960;
+  if (!ParseSize(o.size, w, h)) {
+    std::fprintf(stderr, "play: --size must be WIDTHxHEIGHT, as 540x960\n");
+    return 2;
+  }
+  StreamLog log(stdout);
+  std::string why;
+  bool windowed = !o.headless && HasDisplay();
+  if (!o.headless && !windowed) why = "no display ($DISPLAY and $WAYLAND_DISPLAY are not set)";
+  std::unique_ptr<SdlAudio> audio;
+  if (windowed) audio = std::make_unique<SdlAudio>(&log);
+  GameOptions go;
+  go.store = o.store;
+  if (!o.locale.empty()) go.locale = o.locale;
+  go.audio = audio.get();
+  go.log = &log;
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>(go);
+  } catch (const StoreError& e) {
+    std::fprintf(stderr, "play: %s\n", e.what());
+    return 1;
+  }
+  std::unique_ptr<Window> window;
+  if (windowed) {
+    WindowOptions wo;
+    wo.width = w;
+    wo.height = h;
+    try {
+      window = Window::Open(game->engine(), wo, why);
+    } catch (const FontError& e) {
+      std::fprintf(stderr, "play: %s\n", e.what());
+      return 1;
+    }
+    if (!window) why = "SDL cannot open a window: " + why;
+  }
+  if (!window) {
+    if (!o.headless) std::printf("No window (%s): running the station headless, money once a game minute.\n", why.c_str());
+    std::fflush(stdout);
+    return RunHeadless(*game, o);
+  }
+  Engine& engine = game->engine();
+  try {
+    engine.LoadSceneNow(FirstScene(engine, o));
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "play: %s\n", e.what());
+    return 1;
+  }
+  auto start = std::chrono::steady_clock::now();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  window->Run([&] {
+    double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (gStop || (o.seconds > 0 && ran >= o.seconds)) window->Close();
+  });
+  window.reset();
+  return 0;
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 16 || b < 16 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+std::string MoneyText(Engine& engine) {
+  Scene* scene = engine.CurrentScene();
+  if (!scene) return "";
+  if (const TypeInfo* info = engine.GetRegistry().Find("MainField")) {
+    const std::vector<Component*>& all = scene->ComponentsOf(info->type);
+    const FieldAccess* field = info->Field("CoinsField");
+    if (!all.empty() && field) {
+      if (SceneObject* o = field->Object(*all.front(), std::nullopt))
+        if (auto* t = o->Get<Text>()) return t->text;
+    }
+  }
+  if (SceneObject* o = scene->FindAny("CoinsField"))
+    if (auto* t = o->Get<Text>()) return t->text;
+  return "";
+}
+
+void AddPlayCommand(CLI::App& app) {
+  auto o = std::make_shared<PlayOptions>();
+  CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (headless without a display)");
+  cmd->add_option("--store", o->store, "Saved game file (:memory: for none)");
+  cmd->add_option("--locale", o->locale, "Locale for numbers and dates, as de-DE");
+  cmd->add_option("--size", o->size, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
+  cmd->add_option("--scene", o->scene, "Scene to start in (default: the first scene)");
+  cmd->add_flag("--headless", o->headless, "Run the station without a window");
+  cmd->add_option("--seconds", o->seconds, "Stop after this many seconds");
+  cmd->callback([o] {
+    int rc = RunPlay(*o);
+    if (rc != 0) throw CLI::RuntimeError(rc);
+  });
+}
+
+}  // namespace fc

@@ -1,0 +1,91 @@
+#include "camera/CameraMoveByTouch.h"
+
+#include "camera/CameraDrag.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+
+namespace fc {
+
+namespace detail {
+template <>
+struct ArgTraits<Vec2> {
+  static Vec2 From(const Value& v, Component&, const std::string& op) {
+    Vec2 out;
+    if (!ParseVec2(std::get<std::string>(ConvertArg(v, 2, op)), out))
+      throw FieldError(op + ": argument is not a vector (x, y)");
+    return out;
+  }
+};
+}  // namespace detail
+
+void CameraMoveByTouch::Describe(TypeBuilder<CameraMoveByTouch>& t) {
+  using C = CameraMoveByTouch;
+  t.Field("horizontalMoveSpeed", &C::horizontalMoveSpeed)
+      .Field("moveSpeed", &C::moveSpeed)
+      .Field("zoomSpeed", &C::zoomSpeed)
+      .Field("lastPanPosition", &C::lastPanPosition)
+      .Field("panFingerId", &C::panFingerId)
+      .Field("wasZoomingLastFrame", &C::wasZoomingLastFrame)
+      .Field("minCameraDistance", &C::minCameraDistance)
+      .Field("maxCameraDistance", &C::maxCameraDistance)
+      .Field("touchStart", &C::touchStart)
+      .Field("canvasTag", &C::canvasTag)
+      .Field("xBoundaries", &C::xBoundaries)
+      .Field("zBoundaries", &C::zBoundaries)
+      .Field("lastTouchPosition", &C::lastTouchPosition)
+      .Field("isZooming", &C::isZooming)
+      .Field("savedPosition", &C::savedPosition)
+      .Op("AnyCanvasIsActive", &C::AnyCanvasIsActive)
+      .Op("ZoomCamera", &C::ZoomCamera);
+}
+
+bool CameraMoveByTouch::AnyCanvasIsActive() const { return GetScene().AnyActiveWithTag(canvasTag); }
+
+void CameraMoveByTouch::ZoomCamera(float offset, Vec2 /*zoomCenter*/) {
+  Camera* cam = Camera::Main(GetScene());
+  if (!cam) return;
+  float size = cam->orthographicSize - zoomSpeed * offset;
+  if (size < minCameraDistance) size = minCameraDistance;
+  if (size > maxCameraDistance) size = maxCameraDistance;
+  cam->orthographicSize = size;
+}
+
+void CameraMoveByTouch::OnFrame() {
+  if (AnyCanvasIsActive()) return;
+  Input& in = GetEngine().GetInput();
+  const std::vector<Touch>& touches = in.Touches();
+  if (touches.size() == 1) {
+    if (isZooming) return;
+    const Touch& t = touches[0];
+    switch (t.phase) {
+      case TouchPhase::Began:
+        lastTouchPosition = t.position;
+        panFingerId = t.fingerId;
+        break;
+      case TouchPhase::Moved:
+        if (t.fingerId != panFingerId) break;
+        CameraDrag::Move(Object().GetTransform(), lastTouchPosition, t.position, in.ScreenWidth(), in.ScreenHeight(),
+                         {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
+        lastTouchPosition = t.position;
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Cancelled: panFingerId = -1; break;
+      case TouchPhase::Stationary: break;
+    }
+  } else if (touches.size() == 2) {
+    isZooming = true;
+    Vec2 p0 = touches[0].position, p1 = touches[1].position;
+    if (!wasZoomingLastFrame) {
+      lastPanPosition = (p0 + p1) * 0.5f;
+      wasZoomingLastFrame = true;
+      return;
+    }
+    Vec2 prev0 = p0 - touches[0].deltaPosition, prev1 = p1 - touches[1].deltaPosition;
+    float offset = (p0 - p1).Length() - (prev0 - prev1).Length();
+    ZoomCamera(offset, (p0 + p1) * 0.5f);
+  } else {
+    isZooming = false;
+  }
+}
+
+}  // namespace fc

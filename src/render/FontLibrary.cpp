@@ -1,0 +1,341 @@
+#include "render/FontLibrary.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace fc {
+
+namespace {
+
+// UTF-8 to code points; a broken sequence becomes U+FFFD rather than stopping the text.
+void Decode(std::string_view s, std::vector<std::uint32_t>& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < s.size()) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    std::size_t n;
+    std::uint32_t cp;
+    if ((c >> 5) == 6) {
+      n = 1, cp = c & 0x1fu;
+    } else if ((c >> 4) == 14) {
+      n = 2, cp = c & 0x0fu;
+    } else if ((c >> 3) == 30) {
+      n = 3, cp = c & 0x07u;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = i + n < s.size();
+    for (std::size_t k = 1; ok && k <= n; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      ok = (cc >> 6) == 2;
+      cp = (cp << 6) | (cc & 0x3fu);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += n + 1;
+  }
+}
+
+bool IsWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK text breaks between any two characters
+
+}  // namespace
+
+bool FontLibrary::Locate(const std::string& family, Located& out) {
+  if (!FcInit()) return false;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  bool found = false;
+  if (match) {
+    FcChar8* file = nullptr;
+    FcChar8* fam = nullptr;
+    int index = 0;
+    // fontconfig always offers its best guess; only a face of the family asked for will do.
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &fam) == FcResultMatch; ++i) {
+      if (family == reinterpret_cast<const char*>(fam)) {
+        found = true;
+        break;
+      }
+    }
+    if (found && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      out.file = reinterpret_cast<const char*>(file);
+      out.index = index;
+      out.family = family;
+    } else {
+      found = false;
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return found;
+}
+
+FontLibrary::FontLibrary(SDL_Renderer* renderer, const FontFaces& faces) : renderer_(renderer) {
+  std::string missing;
+  if (!Locate(faces.general, general_)) missing = faces.general;
+  if (!Locate(faces.korean, korean_)) missing += (missing.empty() ? "" : " and ") + faces.korean;
+  if (!missing.empty())
+    throw FontError("Fonts missing: fontconfig finds no " + missing +
+                    ". Install them with `apt-get install fonts-noto-cjk` (or run scripts/install-deps).");
+  if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
+  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize_, atlasSize_);
+  if (!atlas_) throw FontError(std::string("no texture for the glyph cache: ") + SDL_GetError());
+  SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
+  ResetAtlas();
+  atlasResets_ = 0;
+}
+
+FontLibrary::~FontLibrary() {
+  for (auto& [k, l] : labels_) SDL_DestroyTexture(l.texture);
+  if (atlas_) SDL_DestroyTexture(atlas_);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+void FontLibrary::ResetAtlas() {
+  // Clearing matters: a reused spot must not show parts of the glyph that was there before.
+  std::vector<std::uint32_t> clear(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
+  SDL_UpdateTexture(atlas_, nullptr, clear.data(), atlasSize_ * 4);
+  glyphs_.clear();
+  shelfX_ = shelfY_ = shelfH_ = 0;
+  ++atlasResets_;
+}
+
+TTF_Font* FontLibrary::Font(Face face, int px, bool bold) {
+  FontKey key{static_cast<int>(face), px, bold ? 1 : 0};
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const Located& loc = face == Face::Korean ? korean_ : general_;
+  TTF_Font* f = TTF_OpenFontIndex(loc.file.c_str(), px, loc.index);
+  if (f) {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    // The installed Noto Sans CJK has no bold face; the embolden of FreeType stands in for it.
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    fontIds_[f] = fonts_.size() + 1;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+TTF_Font* FontLibrary::FontFor(Face face, int px, bool bold, std::uint32_t cp) {
+  TTF_Font* f = Font(face, px, bold);
+  if (f && cp > 0x7f && !TTF_GlyphIsProvided32(f, cp)) {
+    // A Korean word in a general label, or the other way round: the other face has it.
+    TTF_Font* other = Font(face == Face::Korean ? Face::General : Face::Korean, px, bold);
+    if (other && TTF_GlyphIsProvided32(other, cp)) return other;
+  }
+  return f;
+}
+
+const FontLibrary::Glyph* FontLibrary::GlyphOf(TTF_Font* font, std::uint64_t fontId, std::uint32_t cp) {
+  std::uint64_t key = (fontId << 32) | cp;
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+  int minx, maxx, miny, maxy, advance = 0;
+  if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+  Glyph g{0, 0, 0, 0, advance};
+  if (cp != ' ' && cp != '\t') {
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, white);
+    if (s) {
+      SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (conv && conv->w <= atlasSize_ && conv->h <= atlasSize_) {
+        if (shelfX_ + conv->w > atlasSize_) {
+          shelfX_ = 0;
+          shelfY_ += shelfH_ + 1;
+          shelfH_ = 0;
+        }
+        if (shelfY_ + conv->h > atlasSize_) {
+          ResetAtlas();  // full: start again; the glyphs still in use come back on the next draws
+        }
+        SDL_Rect r{shelfX_, shelfY_, conv->w, conv->h};
+        SDL_UpdateTexture(atlas_, &r, conv->pixels, conv->pitch);
+        g.x = r.x;
+        g.y = r.y;
+        g.w = r.w;
+        g.h = r.h;
+        shelfX_ += conv->w + 1;
+        shelfH_ = std::max(shelfH_, conv->h);
+      }
+      if (conv && conv != s) SDL_FreeSurface(conv);
+      SDL_FreeSurface(s);
+    }
+  }
+  return &glyphs_.emplace(key, g).first->second;
+}
+
+float FontLibrary::Advance(Face face, int px, bool bold, std::uint32_t cp, std::uint32_t prev) {
+  TTF_Font* f = FontFor(face, px, bold, cp);
+  if (!f) return 0;
+  const Glyph* g = GlyphOf(f, fontIds_[f], cp);
+  int kern = prev ? TTF_GetFontKerningSizeGlyphs32(f, prev, cp) : 0;
+  return static_cast<float>(g->advance + kern);
+}
+
+void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vector<Line>& lines) {
+  lines.clear();
+  std::size_t start = 0, lastBreak = std::string::npos;
+  float width = 0, widthAtBreak = 0;
+  std::uint32_t prev = 0;
+  for (std::size_t i = 0; i < cps_.size(); ++i) {
+    std::uint32_t cp = cps_[i];
+    if (cp == '\n') {
+      lines.push_back({start, i, width});
+      start = i + 1;
+      width = 0;
+      prev = 0;
+      lastBreak = std::string::npos;
+      continue;
+    }
+    float adv = Advance(face, px, bold, cp, prev);
+    if (cp == ' ') {
+      lastBreak = i;
+      widthAtBreak = width;
+    } else if (IsWide(cp) && i > start) {
+      lastBreak = i;  // before this character
+      widthAtBreak = width;
+    }
+    if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos && lastBreak > start) {
+      bool atSpace = cps_[lastBreak] == ' ';
+      lines.push_back({start, lastBreak, widthAtBreak});
+      start = atSpace ? lastBreak + 1 : lastBreak;
+      // Measure again what moved to the new line.
+      width = 0;
+      prev = 0;
+      for (std::size_t k = start; k <= i; ++k) {
+        width += Advance(face, px, bold, cps_[k], prev);
+        prev = cps_[k];
+      }
+      lastBreak = std::string::npos;
+      continue;
+    }
+    width += adv;
+    prev = cp;
+  }
+  lines.push_back({start, cps_.size(), width});
+}
+
+void FontLibrary::Measure(std::string_view text, Face face, float pixelSize, bool bold, float& w, float& h) {
+  Decode(text, cps_);
+  int px = std::max(4, static_cast<int>(std::lround(pixelSize)));
+  Layout(face, px, bold, 0, lines_);
+  w = 0;
+  for (const Line& l : lines_) w = std::max(w, l.width);
+  TTF_Font* f = Font(face, px, bold);
+  h = f ? static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines_.size()) : 0;
+}
+
+void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color, const ScreenRect& rect,
+                       std::string_view alignment) {
+  if (text.empty() || color.a <= 0) return;
+  Decode(text, cps_);
+  int px = std::max(4, static_cast<int>(std::lround(pixelSize)));
+  TTF_Font* base = nullptr;
+  float lineSkip = 0, widest = 0;
+  // Wrap at the width; a text still too big for its box is drawn smaller, as translations need.
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    base = Font(face, px, bold);
+    if (!base) return;
+    Layout(face, px, bold, rect.w, lines_);
+    lineSkip = static_cast<float>(TTF_FontLineSkip(base));
+    widest = 0;
+    for (const Line& l : lines_) widest = std::max(widest, l.width);
+    float height = lineSkip * static_cast<float>(lines_.size());
+    if ((widest <= rect.w + 0.5f && height <= rect.h + lineSkip * 0.35f) || px <= 8) break;
+    px = std::max(8, static_cast<int>(static_cast<float>(px) * 0.85f));
+  }
+  bool left = alignment.find("left") != std::string_view::npos;
+  bool right = alignment.find("right") != std::string_view::npos;
+  bool top = alignment.find("top") != std::string_view::npos;
+  bool bottom = alignment.find("bottom") != std::string_view::npos;
+  float total = lineSkip * static_cast<float>(lines_.size());
+  float y = top ? rect.y : bottom ? rect.y + rect.h - total : rect.y + (rect.h - total) / 2;
+  SDL_SetTextureColorMod(atlas_, static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255),
+                         static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255),
+                         static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255));
+  SDL_SetTextureAlphaMod(atlas_, static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255));
+  for (const Line& l : lines_) {
+    float x = left ? rect.x : right ? rect.x + rect.w - l.width : rect.x + (rect.w - l.width) / 2;
+    std::uint32_t prev = 0;
+    for (std::size_t i = l.begin; i < l.end; ++i) {
+      std::uint32_t cp = cps_[i];
+      TTF_Font* f = FontFor(face, px, bold, cp);
+      if (!f) continue;
+      const Glyph* g = GlyphOf(f, fontIds_[f], cp);
+      if (prev) x += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f, prev, cp));
+      if (g->w > 0) {
+        SDL_Rect src{g->x, g->y, g->w, g->h};
+        SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), g->w, g->h};
+        SDL_RenderCopy(renderer_, atlas_, &src, &dst);
+      }
+      x += static_cast<float>(g->advance);
+      prev = cp;
+    }
+    y += lineSkip;
+  }
+}
+
+SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Color ink, int& w, int& h) {
+  if (text.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 6, 160);
+  std::string key = text;
+  key += '\x1f';
+  key += std::to_string(pixelSize);
+  key += '\x1f';
+  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) + "," +
+         std::to_string(static_cast<int>(ink.b * 255));
+  ++labelClock_;
+  auto it = labels_.find(key);
+  if (it != labels_.end()) {
+    it->second.lastUse = labelClock_;
+    w = it->second.w;
+    h = it->second.h;
+    return it->second.texture;
+  }
+  if (labels_.size() > 96) {
+    // Zooming makes new sizes; the ones not drawn for a while go.
+    for (auto i = labels_.begin(); i != labels_.end();) {
+      if (labelClock_ - i->second.lastUse > 600) {
+        SDL_DestroyTexture(i->second.texture);
+        i = labels_.erase(i);
+      } else {
+        ++i;
+      }
+    }
+  }
+  TTF_Font* f = Font(Face::General, pixelSize, true);
+  if (!f) return nullptr;
+  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255), static_cast<Uint8>(ink.b * 255), 255};
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  w = s->w;
+  h = s->h;
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  labels_[key] = {t, w, h, labelClock_};
+  return t;
+}
+
+}  // namespace fc

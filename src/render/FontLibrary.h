@@ -1,0 +1,108 @@
+#pragma once
+// Text for the front end: the Noto Sans CJK faces found through fontconfig (the general face for Latin,
+// Cyrillic, Chinese and Japanese, the Korean face for Korean), opened with SDL2_ttf, and a glyph cache:
+// each glyph is rendered once into an atlas texture and copied from there every frame.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/UiLayout.h"
+#include "platform/UiTypes.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+struct _TTF_Font;
+
+namespace fc {
+
+// The fonts the game needs are not installed; the message says what to install.
+class FontError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct FontFaces {
+  std::string general = "Noto Sans CJK JP";
+  std::string korean = "Noto Sans CJK KR";
+};
+
+class FontLibrary {
+ public:
+  // Finds both faces; throws FontError when fontconfig has neither the face nor a face of that family.
+  explicit FontLibrary(SDL_Renderer* renderer, const FontFaces& faces = {});
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  struct Located {
+    std::string file;
+    int index = 0;
+    std::string family;
+  };
+  // The font file and face index fontconfig gives for `family`, or false when it only has other families.
+  static bool Locate(const std::string& family, Located& out);
+
+  enum class Face { General, Korean };
+  static Face FaceOf(std::string_view fontName) { return fontName == "korean" ? Face::Korean : Face::General; }
+
+  // Draws `text` inside `rect` (screen pixels), wrapped at the rectangle's width and made smaller when it
+  // would not fit, aligned as a Text's alignment says ("top left", "center", "bottom right", ...).
+  void Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color, const ScreenRect& rect,
+            std::string_view alignment);
+  // The width and height of one line of text, in pixels.
+  void Measure(std::string_view text, Face face, float pixelSize, bool bold, float& w, float& h);
+
+  // A whole text rendered once into its own texture, for signs in the world. Null when empty.
+  SDL_Texture* TextTexture(const std::string& text, int pixelSize, Color ink, int& w, int& h);
+
+  std::size_t CachedGlyphs() const { return glyphs_.size(); }
+  std::size_t AtlasResets() const { return atlasResets_; }
+
+ private:
+  struct Glyph {
+    int x, y, w, h;  // in the atlas
+    int advance;
+  };
+  struct FontKey {
+    int face, px, bold;
+    auto operator<=>(const FontKey&) const = default;
+  };
+  struct Line {
+    std::size_t begin, end;  // codepoint range
+    float width;
+  };
+  _TTF_Font* Font(Face face, int px, bool bold);
+  _TTF_Font* FontFor(Face face, int px, bool bold, std::uint32_t cp);
+  const Glyph* GlyphOf(_TTF_Font* font, std::uint64_t fontId, std::uint32_t cp);
+  float Advance(Face face, int px, bool bold, std::uint32_t cp, std::uint32_t prev);
+  void Layout(Face face, int px, bool bold, float maxWidth, std::vector<Line>& lines);
+  void ResetAtlas();
+
+  SDL_Renderer* renderer_;
+  Located general_, korean_;
+  std::map<FontKey, _TTF_Font*> fonts_;
+  std::map<_TTF_Font*, std::uint64_t> fontIds_;
+  std::unordered_map<std::uint64_t, Glyph> glyphs_;  // font id << 32 | codepoint
+  SDL_Texture* atlas_ = nullptr;
+  int atlasSize_ = 1024;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  std::size_t atlasResets_ = 0;
+  std::vector<std::uint32_t> cps_;  // the text being drawn, decoded; kept to avoid allocating each frame
+  std::vector<Line> lines_;
+  struct Label {
+    SDL_Texture* texture;
+    int w, h;
+    std::uint64_t lastUse;
+  };
+  std::unordered_map<std::string, Label> labels_;
+  std::uint64_t labelClock_ = 0;
+};
+
+}  // namespace fc

@@ -1,0 +1,87 @@
+#include "render/ShapeBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace fc {
+
+namespace {
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+}
+
+void ShapeBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
+  bool blend = col.a < 255;
+  if (col.a == 0) return;
+  if (blend != blended_ && !verts_.empty()) Flush();
+  blended_ = blend;
+  SDL_FPoint zero{0, 0};
+  verts_.push_back({{a.x, a.y}, col, zero});
+  verts_.push_back({{b.x, b.y}, col, zero});
+  verts_.push_back({{c.x, c.y}, col, zero});
+}
+
+void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {
+  radius = std::min({radius, w / 2, h / 2});
+  if (radius < 0.75f) {
+    Rect(x, y, w, h, col);
+    return;
+  }
+  // The middle band, the two side bands, then a quarter circle in each corner.
+  Rect(x + radius, y, w - 2 * radius, h, col);
+  Rect(x, y + radius, radius, h - 2 * radius, col);
+  Rect(x + w - radius, y + radius, radius, h - 2 * radius, col);
+  int seg = std::clamp(static_cast<int>(radius / 2), 3, 10);
+  Vec2 centres[4] = {{x + w - radius, y + radius}, {x + radius, y + radius}, {x + radius, y + h - radius},
+                     {x + w - radius, y + h - radius}};
+  for (int k = 0; k < 4; ++k) {
+    float start = static_cast<float>(k) * kTau / 4;
+    for (int i = 0; i < seg; ++i) {
+      float a0 = start + kTau / 4 * static_cast<float>(i) / static_cast<float>(seg);
+      float a1 = start + kTau / 4 * static_cast<float>(i + 1) / static_cast<float>(seg);
+      Vec2 c = centres[k];
+      Triangle(c, {c.x + std::cos(a0) * radius, c.y - std::sin(a0) * radius},
+               {c.x + std::cos(a1) * radius, c.y - std::sin(a1) * radius}, col);
+    }
+  }
+}
+
+void ShapeBatch::Circle(Vec2 c, float r, SDL_Color col, int segments) {
+  for (int i = 0; i < segments; ++i) {
+    float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
+    float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
+    Triangle(c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, col);
+  }
+}
+
+void ShapeBatch::Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments) {
+  for (int i = 0; i < segments; ++i) {
+    float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
+    float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
+    Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+    Quad(c + d0 * r0, c + d0 * r1, c + d1 * r1, c + d1 * r0, col);
+  }
+}
+
+void ShapeBatch::Pie(Vec2 c, float r, float fraction, SDL_Color col, int segments) {
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  int n = std::max(1, static_cast<int>(std::ceil(static_cast<float>(segments) * fraction)));
+  for (int i = 0; i < n; ++i) {
+    float a0 = kTau * fraction * static_cast<float>(i) / static_cast<float>(n);
+    float a1 = kTau * fraction * static_cast<float>(i + 1) / static_cast<float>(n);
+    Triangle(c, {c.x + std::sin(a0) * r, c.y - std::cos(a0) * r}, {c.x + std::sin(a1) * r, c.y - std::cos(a1) * r}, col);
+  }
+}
+
+void ShapeBatch::Polygon(const Vec2* p, int n, SDL_Color col) {
+  for (int i = 2; i < n; ++i) Triangle(p[0], p[i - 1], p[i], col);
+}
+
+void ShapeBatch::Flush() {
+  if (verts_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, blended_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), nullptr, 0);
+  verts_.clear();
+}
+
+}  // namespace fc

@@ -1,0 +1,48 @@
+#pragma once
+// Coloured triangles collected and handed to SDL_RenderGeometry in one call. The vertex buffer is kept
+// between frames, so drawing allocates nothing once it has grown to the frame's size.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/UiTypes.h"
+
+namespace fc {
+
+class ShapeBatch {
+ public:
+  explicit ShapeBatch(SDL_Renderer* r) : renderer_(r) {}
+
+  static SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+  }
+
+  // Translucent triangles go to their own batch with blending on; opaque ones draw faster without it.
+  void Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
+  void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
+    Triangle(a, b, c, col);
+    Triangle(a, c, d, col);
+  }
+  void Rect(float x, float y, float w, float h, SDL_Color col) {
+    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
+  }
+  void RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col);
+  void Circle(Vec2 c, float r, SDL_Color col, int segments = 24);
+  void Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments = 24);
+  // A pie from 12 o'clock, clockwise, of `fraction` of a turn, inside the rectangle.
+  void Pie(Vec2 c, float r, float fraction, SDL_Color col, int segments = 32);
+  void Polygon(const Vec2* points, int n, SDL_Color col);
+
+  // Draws what was collected.
+  void Flush();
+  std::size_t Pending() const { return verts_.size() / 3; }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Vertex> verts_;
+  bool blended_ = false;
+};
+
+}  // namespace fc

@@ -1,0 +1,209 @@
+#include "render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/Scene.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "render/FontLibrary.h"
+
+namespace fc {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color Rgb(unsigned rgb, float a = 1) {
+  return {static_cast<float>((rgb >> 16) & 255) / 255.0f, static_cast<float>((rgb >> 8) & 255) / 255.0f,
+          static_cast<float>(rgb & 255) / 255.0f, a};
+}
+
+}  // namespace
+
+bool UiRenderer::KnownSprite(const std::string& name) {
+  static const char* names[] = {"coin", "diamond", "gear", "hammer", "cart", "present", "clock", "circle",
+                                "star", "bolt",  "close",   "sound_on", "sound_off", "arrow", "fuel"};
+  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+}
+
+void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Color tint) {
+  float s = std::min(r.w, r.h);
+  Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+  auto col = [&](unsigned rgb) { return ShapeBatch::ToSdl(Mul(Rgb(rgb), tint)); };
+  ShapeBatch& b = batch_;
+  if (sprite == "coin") {
+    b.Circle(c, s * 0.5f, col(0xc98a12));
+    b.Circle(c, s * 0.42f, col(0xf5c842));
+    b.Ring(c, s * 0.26f, s * 0.31f, col(0xc98a12));
+    b.Rect(c.x - s * 0.05f, c.y - s * 0.2f, s * 0.1f, s * 0.4f, col(0xc98a12));
+  } else if (sprite == "diamond") {
+    Vec2 top[4] = {{c.x - s * 0.3f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y - s * 0.35f}, {c.x + s * 0.48f, c.y - s * 0.1f},
+                   {c.x - s * 0.48f, c.y - s * 0.1f}};
+    b.Polygon(top, 4, col(0x8fe3ff));
+    Vec2 low[3] = {{c.x - s * 0.48f, c.y - s * 0.1f}, {c.x + s * 0.48f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
+    b.Polygon(low, 3, col(0x2fa6e0));
+    Vec2 shine[3] = {{c.x - s * 0.15f, c.y - s * 0.1f}, {c.x + s * 0.15f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
+    b.Polygon(shine, 3, col(0x5cc8f5));
+  } else if (sprite == "gear") {
+    for (int i = 0; i < 8; ++i) {
+      float a = static_cast<float>(i) * kPi / 4;
+      Vec2 d{std::cos(a), std::sin(a)}, p{-d.y, d.x};
+      Vec2 q[4] = {c + d * (s * 0.3f) + p * (s * 0.08f), c + d * (s * 0.48f) + p * (s * 0.07f),
+                   c + d * (s * 0.48f) - p * (s * 0.07f), c + d * (s * 0.3f) - p * (s * 0.08f)};
+      b.Polygon(q, 4, col(0xffffff));
+    }
+    b.Ring(c, s * 0.16f, s * 0.36f, col(0xffffff));
+  } else if (sprite == "hammer") {
+    Vec2 handle[4] = {{c.x - s * 0.36f, c.y + s * 0.36f}, {c.x - s * 0.26f, c.y + s * 0.44f}, {c.x + s * 0.12f, c.y - s * 0.02f},
+                      {c.x + s * 0.02f, c.y - s * 0.1f}};
+    b.Polygon(handle, 4, col(0xc58b4c));
+    Vec2 head[4] = {{c.x - s * 0.05f, c.y - s * 0.3f}, {c.x + s * 0.15f, c.y - s * 0.48f}, {c.x + s * 0.46f, c.y - s * 0.14f},
+                    {c.x + s * 0.26f, c.y + s * 0.04f}};
+    b.Polygon(head, 4, col(0xdfe6ee));
+  } else if (sprite == "cart") {
+    Vec2 basket[4] = {{c.x - s * 0.36f, c.y - s * 0.25f}, {c.x + s * 0.44f, c.y - s * 0.25f}, {c.x + s * 0.3f, c.y + s * 0.12f},
+                      {c.x - s * 0.24f, c.y + s * 0.12f}};
+    b.Polygon(basket, 4, col(0xffffff));
+    b.Rect(c.x - s * 0.48f, c.y - s * 0.36f, s * 0.16f, s * 0.07f, col(0xffffff));
+    b.Circle({c.x - s * 0.16f, c.y + s * 0.3f}, s * 0.09f, col(0xffffff), 12);
+    b.Circle({c.x + s * 0.22f, c.y + s * 0.3f}, s * 0.09f, col(0xffffff), 12);
+  } else if (sprite == "present") {
+    b.Rect(c.x - s * 0.4f, c.y - s * 0.12f, s * 0.8f, s * 0.55f, col(0xe74c3c));
+    b.Rect(c.x - s * 0.45f, c.y - s * 0.28f, s * 0.9f, s * 0.18f, col(0xff6b5a));
+    b.Rect(c.x - s * 0.07f, c.y - s * 0.28f, s * 0.14f, s * 0.71f, col(0xf5c842));
+    b.Circle({c.x - s * 0.14f, c.y - s * 0.36f}, s * 0.1f, col(0xf5c842), 12);
+    b.Circle({c.x + s * 0.14f, c.y - s * 0.36f}, s * 0.1f, col(0xf5c842), 12);
+  } else if (sprite == "clock") {
+    b.Circle(c, s * 0.48f, col(0xffffff));
+    b.Circle(c, s * 0.4f, col(0x34495e));
+    b.Rect(c.x - s * 0.035f, c.y - s * 0.3f, s * 0.07f, s * 0.32f, col(0xffffff));
+    b.Rect(c.x - s * 0.035f, c.y - s * 0.035f, s * 0.24f, s * 0.07f, col(0xffffff));
+  } else if (sprite == "circle") {
+    b.Circle(c, s * 0.5f, col(0xffffff));
+  } else if (sprite == "star") {
+    Vec2 p[10];
+    for (int i = 0; i < 10; ++i) {
+      float a = -kPi / 2 + static_cast<float>(i) * kPi / 5;
+      float rr = i % 2 ? s * 0.2f : s * 0.5f;
+      p[i] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
+    }
+    for (int i = 0; i < 10; ++i) b.Triangle(c, p[i], p[(i + 1) % 10], col(0xf5c842));
+  } else if (sprite == "bolt") {
+    Vec2 p1[3] = {{c.x + s * 0.15f, c.y - s * 0.5f}, {c.x - s * 0.3f, c.y + s * 0.08f}, {c.x + s * 0.05f, c.y + s * 0.02f}};
+    Vec2 p2[3] = {{c.x - s * 0.05f, c.y - s * 0.02f}, {c.x + s * 0.3f, c.y - s * 0.08f}, {c.x - s * 0.15f, c.y + s * 0.5f}};
+    b.Polygon(p1, 3, col(0xf5c842));
+    b.Polygon(p2, 3, col(0xf5c842));
+  } else if (sprite == "close") {
+    for (float sign : {-1.0f, 1.0f}) {
+      Vec2 d = Vec2{0.7071f, sign * 0.7071f} * (s * 0.42f), p = Vec2{-d.y, d.x} * (0.2f);
+      Vec2 q[4] = {c - d - p, c + d - p, c + d + p, c - d + p};
+      b.Polygon(q, 4, col(0xffffff));
+    }
+  } else if (sprite == "sound_on" || sprite == "sound_off") {
+    b.Rect(c.x - s * 0.4f, c.y - s * 0.12f, s * 0.18f, s * 0.24f, col(0xffffff));
+    Vec2 cone[4] = {{c.x - s * 0.22f, c.y - s * 0.12f}, {c.x + s * 0.02f, c.y - s * 0.36f}, {c.x + s * 0.02f, c.y + s * 0.36f},
+                    {c.x - s * 0.22f, c.y + s * 0.12f}};
+    b.Polygon(cone, 4, col(0xffffff));
+    if (sprite == "sound_on") {
+      b.Rect(c.x + s * 0.14f, c.y - s * 0.12f, s * 0.06f, s * 0.24f, col(0xffffff));
+      b.Rect(c.x + s * 0.28f, c.y - s * 0.24f, s * 0.06f, s * 0.48f, col(0xffffff));
+    } else {
+      Vec2 d = Vec2{0.7071f, 0.7071f} * (s * 0.16f), p = Vec2{-d.y, d.x} * 0.25f;
+      Vec2 e = Vec2{0.7071f, -0.7071f} * (s * 0.16f), q = Vec2{-e.y, e.x} * 0.25f;
+      Vec2 m{c.x + s * 0.28f, c.y};
+      Vec2 a1[4] = {m - d - p, m + d - p, m + d + p, m - d + p};
+      Vec2 a2[4] = {m - e - q, m + e - q, m + e + q, m - e + q};
+      b.Polygon(a1, 4, col(0xff6b5a));
+      b.Polygon(a2, 4, col(0xff6b5a));
+    }
+  } else if (sprite == "arrow") {
+    Vec2 p[3] = {{c.x - s * 0.3f, c.y - s * 0.4f}, {c.x + s * 0.4f, c.y}, {c.x - s * 0.3f, c.y + s * 0.4f}};
+    b.Polygon(p, 3, col(0xffffff));
+  } else if (sprite == "fuel") {
+    b.RoundedRect(c.x - s * 0.3f, c.y - s * 0.42f, s * 0.44f, s * 0.84f, s * 0.06f, col(0xe94f37));
+    b.Rect(c.x - s * 0.22f, c.y - s * 0.32f, s * 0.28f, s * 0.2f, col(0xf6f7eb));
+    b.Rect(c.x + s * 0.14f, c.y - s * 0.2f, s * 0.2f, s * 0.06f, col(0x2a2a2e));
+    b.Rect(c.x + s * 0.3f, c.y - s * 0.2f, s * 0.06f, s * 0.4f, col(0x2a2a2e));
+  } else {
+    b.Rect(r.x, r.y, r.w, r.h, ShapeBatch::ToSdl(tint));
+  }
+}
+
+void UiRenderer::DrawImage(const Image& image, const ScreenRect& r, Color tint, float scale) {
+  Color c = Mul(image.color, tint);
+  if (c.a <= 0.002f) return;
+  if (!image.sprite.empty() && KnownSprite(image.sprite)) {
+    DrawSprite(image.sprite, r, c);
+    return;
+  }
+  SDL_Color col = ShapeBatch::ToSdl(c);
+  float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+  if (image.fillMethod == "horizontal") {
+    if (fill > 0) batch_.RoundedRect(r.x, r.y, r.w * fill, r.h, image.cornerRadius * scale, col);
+  } else if (image.fillMethod == "vertical") {
+    if (fill > 0) batch_.RoundedRect(r.x, r.y + r.h * (1 - fill), r.w, r.h * fill, image.cornerRadius * scale, col);
+  } else if (image.fillMethod == "radial") {
+    if (fill > 0) batch_.Pie({r.x + r.w / 2, r.y + r.h / 2}, std::min(r.w, r.h) / 2, fill, col);
+  } else {
+    batch_.RoundedRect(r.x, r.y, r.w, r.h, image.cornerRadius * scale, col);
+  }
+}
+
+void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
+  order_ = UiLayout::DrawOrder(scene, screenW, screenH);
+  for (const UiElement& e : order_) {
+    const SceneObject& o = *e.object;
+    const ScreenRect& r = e.rect;
+    if (e.alpha <= 0.002f) continue;
+    // A button tints its own image: darker while held, greyed while it cannot be pressed. Texts on a
+    // button that cannot be pressed fade with it.
+    Color tint{1, 1, 1, e.alpha};
+    const Button* button = o.Get<Button>();
+    if (!button && o.Parent() && o.Get<Text>()) {
+      if (const Button* pb = o.Parent()->Get<Button>(); pb && !pb->IsInteractable())
+        tint.a *= pb->disabledTint.a;
+    }
+    if (button) {
+      if (!button->IsInteractable())
+        tint = Mul(tint, button->disabledTint);
+      else if (button->pressedNow)
+        tint = Mul(tint, button->pressedTint);
+    }
+    if (const Image* img = o.Get<Image>()) DrawImage(*img, r, tint, e.scale);
+    if (const Slider* sl = o.Get<Slider>()) {
+      float h = std::min(r.h, 14 * e.scale);
+      float y = r.y + (r.h - h) / 2;
+      batch_.RoundedRect(r.x, y, r.w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(Rgb(0x2c3e50, 0.55f), e.alpha)));
+      float fw = r.w * sl->Normalized();
+      if (fw > 0) batch_.RoundedRect(r.x, y, fw, h, h / 2, ShapeBatch::ToSdl(WithAlpha(sl->fillColor, e.alpha)));
+      if (sl->interactable)
+        batch_.Circle({r.x + fw, r.y + r.h / 2}, h * 0.9f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
+    }
+    if (const Toggle* tg = o.Get<Toggle>()) {
+      // A switch on the right of the toggle's rectangle: green and knob right when on.
+      float h = std::min(r.h * 0.7f, 34 * e.scale), w = h * 1.8f;
+      float x = r.x + r.w - w, y = r.y + (r.h - h) / 2;
+      Color track = tg->isOn ? Rgb(0x2ecc71) : Rgb(0x95a5a6);
+      if (!tg->IsInteractable()) track.a = 0.5f;
+      batch_.RoundedRect(x, y, w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(track, e.alpha)));
+      float kx = tg->isOn ? x + w - h / 2 : x + h / 2;
+      batch_.Circle({kx, y + h / 2}, h * 0.42f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
+    }
+    if (const Text* t = o.Get<Text>()) {
+      batch_.Flush();  // text goes over the shapes drawn before it
+      Color c = Mul(t->color, tint);
+      fonts_.Draw(t->text, FontLibrary::FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold, c, r,
+                  t->alignment);
+    }
+  }
+  batch_.Flush();
+}
+
+}  // namespace fc

@@ -1,0 +1,177 @@
+#include "render/Window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <chrono>
+#include <thread>
+
+#include "camera/CameraMoveByTouch.h"
+#include "platform/Engine.h"
+#include "platform/UiPointer.h"
+#include "render/FrameRenderer.h"
+#include "render/InputMapper.h"
+
+namespace fc {
+
+namespace {
+// A wheel step zooms as much as spreading two fingers by this many pixels.
+constexpr float kWheelPixels = 40;
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& o, std::string& error) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as fingers only
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, flags);
+  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
+  SDL_RendererInfo info;
+  bool vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  std::unique_ptr<Window> win(new Window(engine, w, r, vsync));
+  win->frame_ = std::make_unique<FrameRenderer>(r);  // may throw FontError; the window closes again
+  return win;
+}
+
+Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, bool vsync)
+    : engine_(engine),
+      window_(window),
+      renderer_(renderer),
+      vsync_(vsync),
+      mapper_(std::make_unique<InputMapper>()),
+      pointer_(std::make_unique<UiPointer>(engine)) {
+  UpdateSizes();
+  engine_.onPointer = [this] {
+    // The mouse wheel zooms as a pinch would, and like a pinch not while a screen is open.
+    if (wheel_ != 0 && engine_.CurrentScene()) {
+      if (auto* touch = engine_.CurrentScene()->FindComponent<CameraMoveByTouch>(); touch && !touch->AnyCanvasIsActive())
+        touch->ZoomCamera(wheel_ * kWheelPixels, {});
+    }
+    wheel_ = 0;
+    pointer_->Process();
+  };
+  engine_.onDraw = [this] { Draw(); };
+}
+
+Window::~Window() {
+  engine_.onPointer = nullptr;
+  engine_.onDraw = nullptr;
+  frame_.reset();
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+unsigned long Window::NativeId() const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window_, &info)) return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11) return static_cast<unsigned long>(info.info.x11.window);
+#endif
+  return 0;
+}
+
+std::string Window::RendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?";
+}
+
+void Window::UpdateSizes() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
+  mapper_->SetSizes(ww, wh, pixelW_, pixelH_);
+  engine_.GetInput().SetScreenSize(pixelW_, pixelH_);
+}
+
+void Window::HandleEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      closed_ = true;
+    } else if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          engine_.SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (minimized_) {
+            minimized_ = false;
+            engine_.SetPaused(false);
+          }
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+        default: break;
+      }
+    } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+      engine_.SetPaused(true);
+    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+      engine_.SetPaused(false);
+    } else {
+      mapper_->Handle(e, engine_.GetInput(), wheel_);
+    }
+  }
+}
+
+void Window::Draw() {
+  if (!engine_.CurrentScene() || pixelW_ <= 0 || pixelH_ <= 0) return;
+  frame_->Draw(*engine_.CurrentScene(), pixelW_, pixelH_);
+  ++drawn_;
+}
+
+bool Window::Step(Ticks dt) {
+  HandleEvents();
+  if (closed_) return false;
+  if (minimized_ || engine_.Paused()) {
+    SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: wait for the window to come back
+    return true;
+  }
+  engine_.RunFrame(dt);
+  SDL_RenderPresent(renderer_);
+  return !closed_;
+}
+
+void Window::Run(const std::function<void()>& onFrame) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::microseconds(16667);
+  auto last = Clock::now();
+  while (true) {
+    auto now = Clock::now();
+    double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    // A long stall (the window dragged, the machine asleep) counts as a short frame, not a jump.
+    if (dt > 0.1) dt = 0.1;
+    if (!Step(SecondsToTicks(dt))) break;
+    if (onFrame) onFrame();
+    if (!vsync_) {
+      auto next = now + kFrame;
+      if (Clock::now() < next) std::this_thread::sleep_until(next);
+    }
+  }
+  // Closing the window is the app going away: the game hears it go to the background first.
+  engine_.SetPaused(true);
+}
+
+}  // namespace fc

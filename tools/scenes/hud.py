@@ -1,0 +1,50 @@
+"""The main screen's HUD: money and its per-minute label, diamonds, the build, settings and shop buttons,
+the present, and the holder of the boost timers. Other canvases refer to these objects by name."""
+from scenelib import comp, obj, rect
+
+WHITE = "#ffffff"
+PANEL = "#1c2733d9"
+
+
+def label(name, text, size, anchor, pos, box, align="left", bold=False, color=WHITE, pivot=(0, 0.5)):
+    return obj(name, rect(anchor=anchor, size=box, pos=pos, pivot=pivot),
+               comp("Text", text=text, fontSize=size, color=color, alignment=align, bold=bold))
+
+
+def icon(name, sprite, anchor, pos, size, pivot=(0.5, 0.5)):
+    return obj(name, rect(anchor=anchor, size=(size, size), pos=pos, pivot=pivot),
+               comp("Image", sprite=sprite, raycastTarget=False))
+
+
+def button(name, colour, sprite, text=None, anchor=(0.5, 0), pos=(0, 0), size=(100, 100), pivot=(0.5, 0), active=True):
+    children = [icon("Icon", sprite, (0.5, 0.5) if text is None else (0, 0.5),
+                     (0, 0) if text is None else (size[1] * 0.55, 0), size[1] * 0.62)]
+    if text is not None:
+        children.append(obj("Text", rect(anchor=(0, 0), anchor_max=(1, 1), size=(-size[1], 0), pos=(size[1] / 2, 0)),
+                            comp("Text", text=text, fontSize=30, color=WHITE, bold=True)))
+    return obj(name, rect(anchor=anchor, size=size, pos=pos, pivot=pivot),
+               comp("Image", color=colour, cornerRadius=22), comp("Button", onClick=[]),
+               children=children, active=active)
+
+
+def objects():
+    money = obj("MoneyPanel", rect(anchor=(0, 1), size=(270, 64), pos=(14, -14), pivot=(0, 1)),
+                comp("Image", color=PANEL, cornerRadius=20), children=[
+                    icon("CoinIcon", "coin", (0, 0.5), (34, 0), 44),
+                    label("CoinsField", "0", 32, (0, 0.5), (62, 0), (132, 56), bold=True),
+                    label("MinText", "/min)", 20, (0, 0.5), (196, -4), (66, 40), color="#c9d6e2"),
+                ])
+    diamonds = obj("DiamondPanel", rect(anchor=(1, 1), size=(132, 64), pos=(-90, -14), pivot=(1, 1)),
+                   comp("Image", color=PANEL, cornerRadius=20), children=[
+                       icon("DiamondIcon", "diamond", (0, 0.5), (32, 0), 40),
+                       label("DiamondsField", "0", 30, (0, 0.5), (58, 0), (68, 56), bold=True),
+                   ])
+    settings = button("SettingsButton", "#34495e", "gear", anchor=(1, 1), pos=(-14, -14), size=(64, 64), pivot=(1, 1))
+    timers = obj("BoostTimers", rect(anchor=(0, 1), size=(220, 330), pos=(14, -92), pivot=(0, 1)))
+    build = button("BuildingsButton", "#f39c12", "hammer", text="BUILD", anchor=(0.5, 0), pos=(0, 36), size=(240, 86))
+    shop = button("ShopButton", "#27ae60", "cart", anchor=(1, 0), pos=(-20, 44), size=(80, 80), pivot=(1, 0),
+                  active=False)
+    present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, 60), size=(84, 84), pivot=(0, 0.5),
+                     active=False)
+    return [obj("HUD", comp("Canvas", referenceResolution=[540, 960], match=0.5, sortingOrder=0),
+                children=[money, diamonds, settings, timers, build, shop, present])]
