@@ -5,6 +5,7 @@
 #include "app/DriveCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
+#include "app/SimulateCommand.h"
 #include "app/ScreenshotCommand.h"
 
 namespace fc::app {
@@ -15,6 +16,7 @@ int Main(int argc, char** argv) {
   AddPlayCommand(app);
   AddRunCommand(app);
   AddDriveCommand(app);
+  AddSimulateCommand(app);
   AddScreenshotCommand(app);
   try {
     app.parse(argc, argv);

@@ -1,0 +1,226 @@
+#include "app/SimulateCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameSetup.h"
+#include "core/Amount.h"
+#include "game/MainField.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "station/Building.h"
+#include "station/FuelPump.h"
+
+namespace fc {
+
+namespace {
+
+struct SimulateArgs {
+  double hours = 24;
+  double every = 5;
+  std::string store = ":memory:";
+  std::string locale = "de-DE";
+  bool upgrades = true;
+  // Replacements for the scene's lists, entries separated by ";" (amounts with a decimal comma).
+  std::string pumpPrices, buildingPrices, buildingTimes;
+};
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t to = text.find(';', from);
+    if (to == std::string::npos) to = text.size();
+    out.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return out;
+}
+
+std::string Clock(double seconds) {
+  long s = static_cast<long>(seconds);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return buf;
+}
+
+const char* const kPlaceNames[10] = {"pump 1", "pump 2", "pump 3", "pump 4", "cafe",
+                                     "car wash", "hot-dog stand", "car service", "pizza", "ramen"};
+
+// One thing the player can buy: building or upgrading place `place` (0..3 pumps, 4..9 buildings).
+struct Offer {
+  int place;
+  std::string price;
+  bool build;
+};
+
+class Player {
+ public:
+  Player(MainField& m, bool upgrades) : m_(m), upgrades_(upgrades) {}
+
+  // What the player can press now: the upgrade of every built place, and the build of the first
+  // unbuilt place of each tab (rows open one after another).
+  std::vector<Offer> Offers() const {
+    std::vector<Offer> out;
+    bool previousBuilt = true;
+    for (int n = 0; n < 4; ++n) {
+      SceneObject* o = m_.Pumps.at(static_cast<std::size_t>(n));
+      bool built = o && o->ActiveSelf();
+      if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->UpgradePrice, false});
+      if (!built && previousBuilt) out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
+      previousBuilt = built;
+    }
+    previousBuilt = true;
+    for (int n = 0; n < 6; ++n) {
+      SceneObject* o = m_.Buildings.at(static_cast<std::size_t>(n));
+      bool built = o && o->ActiveSelf();
+      if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->UpgradePrice, false});
+      if (!built && previousBuilt) out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
+      previousBuilt = built;
+    }
+    return out;
+  }
+
+  // Buys the cheapest offer the money covers, as its menu button would; the build finishes a few
+  // seconds later, when the clouds signal.
+  std::optional<Offer> Act() {
+    std::optional<Offer> best;
+    for (const Offer& o : Offers()) {
+      if (m_.GetMaxMoney(m_.wallet.CurrentMoney, o.price) != m_.wallet.CurrentMoney) continue;
+      if (!best || amount::CompareValue(o.price, best->price, m_.Numbers()) < 0) best = o;
+    }
+    if (!best) return std::nullopt;
+    if (best->place < 4)
+      m_.UpgradePump(best->place);
+    else
+      m_.UpgradeBuilding(best->place - 4);
+    return best;
+  }
+
+  bool Built(int place) const {
+    SceneObject* o = place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place)) : m_.Buildings.at(static_cast<std::size_t>(place - 4));
+    return o && o->ActiveSelf();
+  }
+  int Level(int place) const {
+    if (!Built(place)) return 0;
+    return place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))->Get<FuelPump>()->PumpLvl
+                     : m_.Buildings.at(static_cast<std::size_t>(place - 4))->Get<Building>()->BuildingLvl;
+  }
+
+ private:
+  MainField& m_;
+  bool upgrades_;
+};
+
+int Simulate(const SimulateArgs& a) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a line as soon as a place is reached
+  NullLog log;
+  GameOptions options;
+  options.store = a.store;
+  options.locale = a.locale;
+  options.log = &log;
+  std::unique_ptr<Game> game;
+  try {
+    game = std::make_unique<Game>(options);
+    // A returning player: no tutorial in the way.
+    game->store().SetInt("tutorialStarted", 1);
+    game->engine().AddSceneSetup([&a](Scene& scene) {
+      MainField* m = scene.FindComponent<MainField>(true);
+      if (!m) return;
+      auto replace = [](std::vector<std::string>& list, const std::string& given, const char* what) {
+        if (given.empty()) return;
+        std::vector<std::string> values = SplitList(given);
+        if (values.size() != list.size())
+          throw std::runtime_error(std::string(what) + " needs " + std::to_string(list.size()) + " entries");
+        list = values;
+      };
+      replace(m->PumpsBuldPrices, a.pumpPrices, "--pump-prices");
+      replace(m->BuildingsBuldPrices, a.buildingPrices, "--building-prices");
+      if (!a.buildingTimes.empty()) {
+        std::vector<std::string> times = SplitList(a.buildingTimes);
+        if (times.size() != m->BuildingsProcessingTime.size()) throw std::runtime_error("--building-times needs 6 entries");
+        for (std::size_t i = 0; i < times.size(); ++i) m->BuildingsProcessingTime[i] = std::stoi(times[i]);
+      }
+    });
+    game->engine().LoadSceneNow("MainField");
+  } catch (const std::exception& e) {
+    std::cerr << "forecourt: " << e.what() << "\n";
+    return 2;
+  }
+  Engine& e = game->engine();
+  e.RunFrame(kFixedStepTicks);
+  MainField* m = e.CurrentScene()->FindComponent<MainField>();
+  if (!m) {
+    std::cerr << "forecourt: the scene has no MainField\n";
+    return 2;
+  }
+  Player player(*m, a.upgrades);
+  std::printf("start: money %s\n", m->wallet.CurrentMoney.c_str());
+  bool reached[10] = {};
+  for (int p = 0; p < 10; ++p) reached[p] = player.Built(p);
+  double lastReached = 0;
+  const Ticks end = SecondsToTicks(a.hours * 3600);
+  const Ticks step = SecondsToTicks(a.every);
+  Ticks nextAct = 0;
+  Ticks nextReport = SecondsToTicks(3600);
+  std::string totalAtReport = m->wallet.TotalMoney;
+  std::size_t bought = 0;
+  auto wallStart = std::chrono::steady_clock::now();
+  while (e.Now() < end) {
+    e.RunFrame(kFixedStepTicks);
+    double now = TicksToSeconds(e.Now());
+    for (int p = 0; p < 10; ++p) {
+      if (reached[p] || !player.Built(p)) continue;
+      reached[p] = true;
+      std::printf("%s  %-13s built (%.1f min after the place before; profit %s/min)\n", Clock(now).c_str(), kPlaceNames[p],
+                  (now - lastReached) / 60, m->CurrentProfitPerMinute.c_str());
+      lastReached = now;
+    }
+    if (e.Now() >= nextAct && !m->buildingProcessGoing) {
+      nextAct = e.Now() + step;
+      if (player.Act()) ++bought;
+    }
+    if (e.Now() >= nextReport) {
+      nextReport += SecondsToTicks(3600);
+      std::string levels;
+      for (int p = 0; p < 10; ++p) levels += (p ? " " : "") + std::to_string(player.Level(p));
+      // What the cars paid in the hour, beside the estimate of the money label.
+      amount::AmountFields before = amount::Split(totalAtReport);
+      std::string earned = m->Subtract(m->wallet.TotalMoney, std::string(before.number), std::string(before.suffix));
+      totalAtReport = m->wallet.TotalMoney;
+      std::printf("%s  money %s, earned %s in the hour, profit estimate now %s/min, levels %s\n", Clock(now).c_str(),
+                  m->wallet.CurrentMoney.c_str(), earned.c_str(), m->CurrentProfitPerMinute.c_str(), levels.c_str());
+    }
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("after %s: money %s, total %s, %zu purchases; simulated in %.1f s\n", Clock(TicksToSeconds(e.Now())).c_str(),
+              m->wallet.CurrentMoney.c_str(), m->wallet.TotalMoney.c_str(), bought, wall);
+  for (int p = 0; p < 10; ++p)
+    if (!reached[p]) std::printf("not reached: %s\n", kPlaceNames[p]);
+  return 0;
+}
+
+}  // namespace
+
+void AddSimulateCommand(CLI::App& app) {
+  auto a = std::make_shared<SimulateArgs>();
+  CLI::App* cmd = app.add_subcommand(
+      "simulate", "Play headless with a simple player who buys the cheapest build or upgrade it can pay, and print when each place is built");
+  cmd->add_option("--hours", a->hours, "game hours to play")->capture_default_str()->check(CLI::PositiveNumber);
+  cmd->add_option("--every", a->every, "game seconds between the player's purchases")->capture_default_str()->check(CLI::PositiveNumber);
+  cmd->add_option("--store", a->store, "save file to play on (:memory: for a new game)")->capture_default_str();
+  cmd->add_option("--locale", a->locale, "device locale as a BCP 47 tag")->capture_default_str();
+  cmd->add_flag("!--no-upgrades", a->upgrades, "only build, never upgrade");
+  cmd->add_option("--pump-prices", a->pumpPrices, "the four build prices instead of the scene's, separated by ';' (\"1 k;25 k;4 M;1,5 B\")");
+  cmd->add_option("--building-prices", a->buildingPrices, "the six building prices instead of the scene's, separated by ';'");
+  cmd->add_option("--building-times", a->buildingTimes, "the six building service times in seconds, separated by ';'");
+  cmd->callback([a] { throw CLI::RuntimeError(Simulate(*a)); });
+}
+
+}  // namespace fc
