@@ -89,6 +89,21 @@ TEST_F(RoadTest, SpawnPausesAreATenthOfThreeToSevenSecondsDividedByTheSpeedFacto
   EXPECT_EQ(lengths, (std::set<long>{9, 12, 15, 18, 21}));
 }
 
+TEST_F(RoadTest, TheSpawnersAreMadeBeforeTheStartUpSoABoostItRestoresMultipliesTheirOne) {
+  t.Load("MainField");
+  auto* right = t.scene().FindComponent<RightCarSpawner>();
+  auto* left = t.scene().FindComponent<LeftCarSpawner>();
+  MainField* m = t.scene().FindComponent<MainField>();
+  ASSERT_TRUE(right && left && m);
+  EXPECT_TRUE(right->Created() && left->Created());
+  EXPECT_FALSE(m->Started());
+  EXPECT_EQ(m->rightCarSpawner, right);
+  EXPECT_EQ(m->leftCarSpawner, left);
+  EXPECT_EQ(right->speedMultiplier, 1);
+  // The first customer is already on its way as the scene loads.
+  EXPECT_EQ(t.scene().FindComponents<Car>(true).size(), 1u);
+}
+
 TEST_F(RoadTest, WithoutAPumpEveryCarDrivesByAndIsRemovedAtTheEndOfTheRoad) {
   Start({}, {});
   Car* car = FirstCar();

@@ -4,13 +4,17 @@ import build_menu
 import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
-# the game. The profits are the per-level figures the build menu states; the prices are balanced so
-# that the first pump is affordable with the start money, the cafe soon after, and each later place
-# takes longer to reach than the one before.
+# the game. The profits are the per-level figures the build menu states. The prices come from
+# `forecourt simulate` (a player who always buys the cheapest build or upgrade it can pay): the first
+# pump is paid from the start money, the cafe follows about 3 minutes later (priced just above the
+# pump, so that it comes after it and before the pump's second upgrade), and each later place takes
+# longer to reach than the one before: 18, 23, 46, 70, 89, 175, 300 and 425 minutes, all ten places
+# in about 19 hours of play. The service times hardly change that pace (3 to 8 s instead of 5 to 10 s
+# moved the places by about 3 %): the cars a building serves are the ones the pumps send it.
 PUMPS_PROFITS = ["10 ", "540 ", "60 k", "20 M"]
-PUMPS_BUILD_PRICES = ["1 k", "25 k", "4 M", "1,5 B"]
+PUMPS_BUILD_PRICES = ["1 k", "8 k", "2 M", "400 M"]
 BUILDINGS_PROFITS = ["36 ", "4,4 k", "830 k", "440 M", "14 B", "500 B"]
-BUILDINGS_BUILD_PRICES = ["1,2 k", "120 k", "30 M", "15 B", "600 B", "25 T"]
+BUILDINGS_BUILD_PRICES = ["1,05 k", "200 k", "35 M", "30 B", "500 B", "20 T"]
 BUILDINGS_PROCESSING_TIME = [5, 6, 7, 8, 9, 10]
 
 
