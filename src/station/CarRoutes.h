@@ -25,7 +25,7 @@ class CarRoutes {
   static constexpr float kToPump = 2.5f;         // entrance to the pump space: with the entrance, the time a
   static constexpr float kFromPump = 2.5f;       // space is held before its service begins
   static constexpr float kFromBuilding = 1.25f;  // backing out of a building space onto the lane
-  static constexpr float kCruise = 10.0f;        // units a second on the open road
+  static constexpr float kCruise = 14.0f;        // units a second on the open road
   // The animation time of each building's visit (the drive there is that plus 1.25 s).
   static constexpr std::array<float, 6> kBuildingAnimation = {1.0f, 3.75f, 5.8f, 10.0f, 11.0f, 13.75f};
 

@@ -25,7 +25,7 @@ def car(n, passing):
         "components": [
             comp("Visual", model="car", variant=n, size=list(CAR_SIZE), color=COLOURS[n - 1], accent="#cfe8ff", layer=3),
             comp("Animator", controller="PassingCar" if passing else "CustomerCar"),
-            comp("BoxCollider", center=[0, 0, 0], size=list(CAR_SIZE)),
+            comp("BoxCollider", size=list(CAR_SIZE)),  # centred on the car, at the height of the rays
             comp("LeftCar" if passing else "Car"),
         ],
     }
