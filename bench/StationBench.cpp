@@ -100,8 +100,10 @@ void BM_FullStationDay(benchmark::State& state) {
     state.counters["rss_kib_after_1h"] = static_cast<double>(hour);
     state.counters["rss_kib_after_24h"] = static_cast<double>(ResidentKiB());
     state.counters["objects_after_1h"] = static_cast<double>(objectsAtHour);
-    state.counters["objects_after_24h"] = static_cast<double>(station.game.engine().CurrentScene()->ObjectCount());
-    state.counters["routines_after_24h"] = static_cast<double>(station.game.engine().GetScheduler().LiveCount());
+    state.counters["objects_after_24h"] =
+        static_cast<double>(station.game.engine().CurrentScene()->ObjectCount());
+    state.counters["routines_after_24h"] =
+        static_cast<double>(station.game.engine().GetScheduler().LiveCount());
     state.counters["times_real_time"] = benchmark::Counter(24 * 3600, benchmark::Counter::kIsRate);
   }
 }

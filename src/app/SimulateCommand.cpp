@@ -50,8 +50,8 @@ std::string Clock(double seconds) {
   return buf;
 }
 
-const char* const kPlaceNames[10] = {"pump 1", "pump 2", "pump 3", "pump 4", "cafe",
-                                     "car wash", "hot-dog stand", "car service", "pizza", "ramen"};
+const char* const kPlaceNames[10] = {"pump 1",   "pump 2",        "pump 3",      "pump 4", "cafe",
+                                     "car wash", "hot-dog stand", "car service", "pizza",  "ramen"};
 
 // One thing the player can buy: building or upgrading place `place` (0..3 pumps, 4..9 buildings).
 struct Offer {
@@ -73,7 +73,8 @@ class Player {
       SceneObject* o = m_.Pumps.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
       if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->UpgradePrice, false});
-      if (!built && previousBuilt) out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
+      if (!built && previousBuilt)
+        out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
     }
     previousBuilt = true;
@@ -81,7 +82,8 @@ class Player {
       SceneObject* o = m_.Buildings.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
       if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->UpgradePrice, false});
-      if (!built && previousBuilt) out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
+      if (!built && previousBuilt)
+        out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
     }
     return out;
@@ -104,7 +106,8 @@ class Player {
   }
 
   bool Built(int place) const {
-    SceneObject* o = place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place)) : m_.Buildings.at(static_cast<std::size_t>(place - 4));
+    SceneObject* o = place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))
+                               : m_.Buildings.at(static_cast<std::size_t>(place - 4));
     return o && o->ActiveSelf();
   }
   int Level(int place) const {
@@ -144,7 +147,8 @@ int Simulate(const SimulateArgs& a) {
       replace(m->BuildingsBuldPrices, a.buildingPrices, "--building-prices");
       if (!a.buildingTimes.empty()) {
         std::vector<std::string> times = SplitList(a.buildingTimes);
-        if (times.size() != m->BuildingsProcessingTime.size()) throw std::runtime_error("--building-times needs 6 entries");
+        if (times.size() != m->BuildingsProcessingTime.size())
+          throw std::runtime_error("--building-times needs 6 entries");
         for (std::size_t i = 0; i < times.size(); ++i) m->BuildingsProcessingTime[i] = std::stoi(times[i]);
       }
     });
@@ -178,8 +182,8 @@ int Simulate(const SimulateArgs& a) {
     for (int p = 0; p < 10; ++p) {
       if (reached[p] || !player.Built(p)) continue;
       reached[p] = true;
-      std::printf("%s  %-13s built (%.1f min after the place before; profit %s/min)\n", Clock(now).c_str(), kPlaceNames[p],
-                  (now - lastReached) / 60, m->CurrentProfitPerMinute.c_str());
+      std::printf("%s  %-13s built (%.1f min after the place before; profit %s/min)\n", Clock(now).c_str(),
+                  kPlaceNames[p], (now - lastReached) / 60, m->CurrentProfitPerMinute.c_str());
       lastReached = now;
     }
     if (e.Now() >= nextAct && !m->buildingProcessGoing) {
@@ -192,15 +196,18 @@ int Simulate(const SimulateArgs& a) {
       for (int p = 0; p < 10; ++p) levels += (p ? " " : "") + std::to_string(player.Level(p));
       // What the cars paid in the hour, beside the estimate of the money label.
       amount::AmountFields before = amount::Split(totalAtReport);
-      std::string earned = m->Subtract(m->wallet.TotalMoney, std::string(before.number), std::string(before.suffix));
+      std::string earned =
+          m->Subtract(m->wallet.TotalMoney, std::string(before.number), std::string(before.suffix));
       totalAtReport = m->wallet.TotalMoney;
-      std::printf("%s  money %s, earned %s in the hour, profit estimate now %s/min, levels %s\n", Clock(now).c_str(),
-                  m->wallet.CurrentMoney.c_str(), earned.c_str(), m->CurrentProfitPerMinute.c_str(), levels.c_str());
+      std::printf("%s  money %s, earned %s in the hour, profit estimate now %s/min, levels %s\n",
+                  Clock(now).c_str(), m->wallet.CurrentMoney.c_str(), earned.c_str(),
+                  m->CurrentProfitPerMinute.c_str(), levels.c_str());
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("after %s: money %s, total %s, %zu purchases; simulated in %.1f s\n", Clock(TicksToSeconds(e.Now())).c_str(),
-              m->wallet.CurrentMoney.c_str(), m->wallet.TotalMoney.c_str(), bought, wall);
+  std::printf("after %s: money %s, total %s, %zu purchases; simulated in %.1f s\n",
+              Clock(TicksToSeconds(e.Now())).c_str(), m->wallet.CurrentMoney.c_str(),
+              m->wallet.TotalMoney.c_str(), bought, wall);
   for (int p = 0; p < 10; ++p)
     if (!reached[p]) std::printf("not reached: %s\n", kPlaceNames[p]);
   return 0;
@@ -210,16 +217,25 @@ int Simulate(const SimulateArgs& a) {
 
 void AddSimulateCommand(CLI::App& app) {
   auto a = std::make_shared<SimulateArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "simulate", "Play headless with a simple player who buys the cheapest build or upgrade it can pay, and print when each place is built");
-  cmd->add_option("--hours", a->hours, "game hours to play")->capture_default_str()->check(CLI::PositiveNumber);
-  cmd->add_option("--every", a->every, "game seconds between the player's purchases")->capture_default_str()->check(CLI::PositiveNumber);
-  cmd->add_option("--store", a->store, "save file to play on (:memory: for a new game)")->capture_default_str();
+  CLI::App* cmd = app.add_subcommand("simulate",
+                                     "Play headless with a simple player who buys the cheapest build or "
+                                     "upgrade it can pay, and print when each place is built");
+  cmd->add_option("--hours", a->hours, "game hours to play")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  cmd->add_option("--every", a->every, "game seconds between the player's purchases")
+      ->capture_default_str()
+      ->check(CLI::PositiveNumber);
+  cmd->add_option("--store", a->store, "save file to play on (:memory: for a new game)")
+      ->capture_default_str();
   cmd->add_option("--locale", a->locale, "device locale as a BCP 47 tag")->capture_default_str();
   cmd->add_flag("!--no-upgrades", a->upgrades, "only build, never upgrade");
-  cmd->add_option("--pump-prices", a->pumpPrices, "the four build prices instead of the scene's, separated by ';' (\"1 k;25 k;4 M;1,5 B\")");
-  cmd->add_option("--building-prices", a->buildingPrices, "the six building prices instead of the scene's, separated by ';'");
-  cmd->add_option("--building-times", a->buildingTimes, "the six building service times in seconds, separated by ';'");
+  cmd->add_option("--pump-prices", a->pumpPrices,
+                  "the four build prices instead of the scene's, separated by ';' (\"1 k;25 k;4 M;1,5 B\")");
+  cmd->add_option("--building-prices", a->buildingPrices,
+                  "the six building prices instead of the scene's, separated by ';'");
+  cmd->add_option("--building-times", a->buildingTimes,
+                  "the six building service times in seconds, separated by ';'");
   cmd->callback([a] { throw CLI::RuntimeError(Simulate(*a)); });
 }
 

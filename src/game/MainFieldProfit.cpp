@@ -50,16 +50,19 @@ std::string MainField::CalculateCurrentProfit(bool) {
     FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
     if (!pump || pump->PumpMoneyByCycle.empty()) continue;
     addTerm(boosted, pump->PumpMoneyByCycle, PumpCount(pump->ProcessingTimeInSeconds.ToFloat(), m));
-    addTerm(plain, pump->DefaultPumpMoneyByCycle, PumpCountWithoutBoosts(pump->DefaultProcessingTimeInSeconds.ToFloat()));
+    addTerm(plain, pump->DefaultPumpMoneyByCycle,
+            PumpCountWithoutBoosts(pump->DefaultProcessingTimeInSeconds.ToFloat()));
   }
   for (SceneObject* o : Buildings) {
     Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
     if (!building || building->MoneyByCycle.empty()) continue;
     auto anim = BuildingAnimDurations.find(building->BuildingId);
     float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
-    addTerm(boosted, building->MoneyByCycle, BuildingCount(building->ProcessingTimeInSeconds.ToFloat(), a, m));
+    addTerm(boosted, building->MoneyByCycle,
+            BuildingCount(building->ProcessingTimeInSeconds.ToFloat(), a, m));
     // The speed factor counts here too, unlike for the pumps.
-    addTerm(plain, building->DefaultMoneyByCycle, BuildingCount(building->DefaultProcessingTimeInSeconds.ToFloat(), a, m));
+    addTerm(plain, building->DefaultMoneyByCycle,
+            BuildingCount(building->DefaultProcessingTimeInSeconds.ToFloat(), a, m));
   }
   CurrentProfitPerMinute = boosted;
   if (startProcessFinished) {
@@ -76,7 +79,8 @@ Routine MainField::RecalculateProfit(int TimeInSeconds) {
 }
 
 void MainField::DescribeProfit(TypeBuilder<MainField>& t) {
-  t.Op("CalculateCurrentProfit", &MainField::CalculateCurrentProfit).Op("RecalculateProfit", &MainField::RecalculateProfit);
+  t.Op("CalculateCurrentProfit", &MainField::CalculateCurrentProfit)
+      .Op("RecalculateProfit", &MainField::RecalculateProfit);
 }
 
 }  // namespace fc

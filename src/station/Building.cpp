@@ -9,11 +9,13 @@
 namespace fc {
 
 namespace {
-const PlaceKind kBuilding{6, "_BuildingMoneyByCycle", "_StartBuildingMoneyByCycle", "", "Building initiated", false, false};
+const PlaceKind kBuilding{
+    6, "_BuildingMoneyByCycle", "_StartBuildingMoneyByCycle", "", "Building initiated", false, false};
 }  // namespace
 
 Building::Building() : ServicePlace(kBuilding) {
-  MapBuildingsNames = {{"Cafe", 0}, {"Carwash", 1}, {"Hotdog", 2}, {"Autoservice", 3}, {"Pizza", 4}, {"Ramen", 5}};
+  MapBuildingsNames = {{"Cafe", 0},        {"Carwash", 1}, {"Hotdog", 2},
+                       {"Autoservice", 3}, {"Pizza", 4},   {"Ramen", 5}};
 }
 
 bool Building::ReadIdentity() {
@@ -28,7 +30,8 @@ bool Building::ReadIdentity() {
   if (!kind.empty()) kind[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kind[0])));
   auto it = MapBuildingsNames.find(kind);
   if (it == MapBuildingsNames.end()) {
-    GetLog().Write("Building object '" + name + "' does not carry a building kind as the second \"_\" part of its " +
+    GetLog().Write("Building object '" + name +
+                   "' does not carry a building kind as the second \"_\" part of its " +
                    "name (cafe, carwash, hotdog, autoservice, pizza, ramen); it serves no car");
     return false;
   }

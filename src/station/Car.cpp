@@ -22,7 +22,9 @@ void Car::OnCreate() {
   GetFuelAndService();
 }
 
-void Car::GetFuelAndService() { StartRoutine(Journey()); }
+void Car::GetFuelAndService() {
+  StartRoutine(Journey());
+}
 
 bool Car::WayBlocked() const {
   const Transform& t = Object().GetTransform();

@@ -73,12 +73,20 @@ AnimState Cruise(std::string name, const std::vector<Vec3>& points) {
   return Drive(std::move(name), points, PathLength(points) / CarRoutes::kCruise);
 }
 
-void AtEnd(AnimState& s, const char* op) { s.events.push_back({s.length, op, {}}); }
+void AtEnd(AnimState& s, const char* op) {
+  s.events.push_back({s.length, op, {}});
+}
 
-AnimParam Param(const char* name, AnimParamKind kind, float value = 0) { return {name, kind, value}; }
+AnimParam Param(const char* name, AnimParamKind kind, float value = 0) {
+  return {name, kind, value};
+}
 
-Vec3 WithZ(Vec3 p, float z) { return {p.x, p.y, z}; }
-Vec3 WithX(Vec3 p, float x) { return {x, p.y, p.z}; }
+Vec3 WithZ(Vec3 p, float z) {
+  return {p.x, p.y, z};
+}
+Vec3 WithX(Vec3 p, float x) {
+  return {x, p.y, p.z};
+}
 
 }  // namespace
 
@@ -86,13 +94,17 @@ std::shared_ptr<const AnimController> CarRoutes::Customer(const Scene& scene) {
   Layout l(scene, "RightCarSpawner");
   auto c = std::make_shared<AnimController>();
   c->name = std::string(kCustomerController);
-  c->params = {Param("Speed", AnimParamKind::Float, 1),   Param("PumpNum", AnimParamKind::Int),
-               Param("PumpSpaceNum", AnimParamKind::Int), Param("ServiceNum", AnimParamKind::Int),
-               Param("FinalLeavePump", AnimParamKind::Trigger), Param("CarEntranceAnimFinished", AnimParamKind::Bool)};
-  const Vec3 start = l.Waypoint("RightLaneStart"), entrance = l.Waypoint("Entrance"), laneEnd = l.Waypoint("RightLaneEnd");
-  const Vec3 pumpLane = l.Waypoint("PumpLaneIn"), junction = l.Waypoint("Junction"), junctionEast = l.Waypoint("JunctionEast");
+  c->params = {
+      Param("Speed", AnimParamKind::Float, 1),         Param("PumpNum", AnimParamKind::Int),
+      Param("PumpSpaceNum", AnimParamKind::Int),       Param("ServiceNum", AnimParamKind::Int),
+      Param("FinalLeavePump", AnimParamKind::Trigger), Param("CarEntranceAnimFinished", AnimParamKind::Bool)};
+  const Vec3 start = l.Waypoint("RightLaneStart"), entrance = l.Waypoint("Entrance"),
+             laneEnd = l.Waypoint("RightLaneEnd");
+  const Vec3 pumpLane = l.Waypoint("PumpLaneIn"), junction = l.Waypoint("Junction"),
+             junctionEast = l.Waypoint("JunctionEast");
   const Vec3 bottomWest = l.Waypoint("LoopBottomWest"), bottomEast = l.Waypoint("LoopBottomEast");
-  const Vec3 exit = l.Waypoint("Exit"), exitRoad = l.Waypoint("ExitRoad"), leftEnd = l.Waypoint("LeftLaneEnd");
+  const Vec3 exit = l.Waypoint("Exit"), exitRoad = l.Waypoint("ExitRoad"),
+             leftEnd = l.Waypoint("LeftLaneEnd");
 
   // The right lane: in at the entrance (a request for a pump waits until the car is there), or past it.
   AnimState in = Drive("Entrance", {start, entrance}, kEntrance);
@@ -116,9 +128,13 @@ std::shared_ptr<const AnimController> CarRoutes::Customer(const Scene& scene) {
       AnimState to = Drive("MoveToPump" + id, {entrance, pumpLane, WithX(pumpLane, space.x), space}, kToPump);
       AtEnd(to, "SetMovingToPumpFinishedTrue");
       c->states.push_back(to);
-      c->states.push_back(Drive("LeaveFromPump" + id, {space, WithZ(space, junction.z), junction}, kFromPump));
-      c->transitions.push_back({"LeaveFromPump" + id, "FinalLeave", true,
-                                {{"ServiceNum", AnimCompare::Equals, -2}, {"FinalLeavePump", AnimCompare::Triggered, 0}}});
+      c->states.push_back(
+          Drive("LeaveFromPump" + id, {space, WithZ(space, junction.z), junction}, kFromPump));
+      c->transitions.push_back(
+          {"LeaveFromPump" + id,
+           "FinalLeave",
+           true,
+           {{"ServiceNum", AnimCompare::Equals, -2}, {"FinalLeavePump", AnimCompare::Triggered, 0}}});
     }
   }
 
@@ -134,7 +150,8 @@ std::shared_ptr<const AnimController> CarRoutes::Customer(const Scene& scene) {
       Vec3 lane = WithX(space, west ? junction.x : exit.x);
       std::vector<Vec3> there = west ? std::vector<Vec3>{junction, lane, space}
                                      : std::vector<Vec3>{junction, bottomWest, bottomEast, lane, space};
-      c->states.push_back(Drive("MoveTo" + id, there, kBuildingAnimation[static_cast<std::size_t>(b)] + kFromBuilding));
+      c->states.push_back(
+          Drive("MoveTo" + id, there, kBuildingAnimation[static_cast<std::size_t>(b)] + kFromBuilding));
       c->states.push_back(Drive("LeaveFrom" + id, {space, lane}, kFromBuilding));
       std::vector<Vec3> out = west ? std::vector<Vec3>{lane, bottomWest, bottomEast, exit, exitRoad, leftEnd}
                                    : std::vector<Vec3>{lane, exit, exitRoad, leftEnd};
@@ -167,8 +184,10 @@ void CarRoutes::Register(Registry& registry) {
     if (!e.CurrentScene()) throw std::runtime_error("car routes need a loaded scene");
     return *e.CurrentScene();
   };
-  registry.AddController(std::string(kCustomerController), [current](Engine& e) { return Customer(current(e)); });
-  registry.AddController(std::string(kPassingController), [current](Engine& e) { return Passing(current(e)); });
+  registry.AddController(std::string(kCustomerController),
+                         [current](Engine& e) { return Customer(current(e)); });
+  registry.AddController(std::string(kPassingController),
+                         [current](Engine& e) { return Passing(current(e)); });
   registry.AddStateHook(SetEntranceFinished::kName, [] { return std::make_unique<SetEntranceFinished>(); });
 }
 

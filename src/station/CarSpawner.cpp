@@ -13,7 +13,9 @@ void CarSpawner::OnCreate() {
   StartRoutine(SpawnCar());
 }
 
-std::string CarSpawner::TemplateName(int n) const { return "Car_" + std::to_string(n) + suffix_; }
+std::string CarSpawner::TemplateName(int n) const {
+  return "Car_" + std::to_string(n) + suffix_;
+}
 
 Routine CarSpawner::SpawnCar() {
   RandomGenerator rng = GetEngine().Svc().random->NewGenerator();

@@ -10,7 +10,9 @@ void CloudSprite::SetBuildingProcessTrue() {
   if (mainField) mainField->SetBuildingProcessTrue();
 }
 
-void CloudSprite::DestroyCloud() { Object().SetActive(false); }
+void CloudSprite::DestroyCloud() {
+  Object().SetActive(false);
+}
 
 void CloudSprite::Describe(TypeBuilder<CloudSprite>& t) {
   t.Field("mainField", &CloudSprite::mainField)

@@ -10,7 +10,8 @@
 namespace fc {
 
 namespace {
-const PlaceKind kPump{2, "_PumpMoneyByCycle", "_StartPumpMoneyByCycle", "Pump initiate start", "Pump initiated", true, true};
+const PlaceKind kPump{
+    2, "_PumpMoneyByCycle", "_StartPumpMoneyByCycle", "Pump initiate start", "Pump initiated", true, true};
 constexpr int kPumpCount = 4;  // the cars' routes and the manager's lists know four pumps
 }  // namespace
 
@@ -31,7 +32,8 @@ bool FuelPump::ReadIdentity() {
     ok = r.ec == std::errc() && r.ptr == e && b != e && number >= 1 && number <= kPumpCount;
   }
   if (!ok) {
-    GetLog().Write("Pump object '" + name + "' does not carry a pump number 1 to 4 as the third \"_\" part of its " +
+    GetLog().Write("Pump object '" + name +
+                   "' does not carry a pump number 1 to 4 as the third \"_\" part of its " +
                    "name; it serves no car");
     return false;
   }
@@ -55,7 +57,9 @@ void FuelPump::Describe(TypeBuilder<FuelPump>& t) {
   Member<FuelPump>(t, "StartPumpMoneyByCycle", &ServicePlace::startMoney);
   Member<FuelPump>(t, "DefaultStartPumpMoneyByCycle", &ServicePlace::defaultStartMoney);
   DescribeShared(t);
-  t.Op("Fueling", &FuelPump::Fueling).Op("FuelingProcess", &FuelPump::FuelingProcess).Op("UpgradePump", &FuelPump::UpgradePump);
+  t.Op("Fueling", &FuelPump::Fueling)
+      .Op("FuelingProcess", &FuelPump::FuelingProcess)
+      .Op("UpgradePump", &FuelPump::UpgradePump);
 }
 
 }  // namespace fc

@@ -5,6 +5,8 @@
 
 namespace fc {
 
-void LeftCar::Describe(TypeBuilder<LeftCar>& t) { DescribeSpeed(t); }
+void LeftCar::Describe(TypeBuilder<LeftCar>& t) {
+  DescribeSpeed(t);
+}
 
 }  // namespace fc

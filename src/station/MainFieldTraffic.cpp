@@ -17,7 +17,8 @@ namespace {
 // The first of `count` places, in a random order, that is built and gives a space; the space is
 // reserved by the asking, so one call reserves at most one space in the whole station.
 template <class Place>
-std::pair<SceneObject*, int> FirstFree(RandomGenerator& rng, const std::vector<SceneObject*>& places, int count) {
+std::pair<SceneObject*, int> FirstFree(RandomGenerator& rng, const std::vector<SceneObject*>& places,
+                                       int count) {
   int order[8];
   unsigned seen = 0;
   for (int filled = 0; filled < count;) {
@@ -46,9 +47,13 @@ RandomGenerator& TrafficRandom(MainField& m) {
 
 }  // namespace
 
-std::pair<SceneObject*, int> MainField::ChoosePump() { return FirstFree<FuelPump>(TrafficRandom(*this), Pumps, 4); }
+std::pair<SceneObject*, int> MainField::ChoosePump() {
+  return FirstFree<FuelPump>(TrafficRandom(*this), Pumps, 4);
+}
 
-std::pair<SceneObject*, int> MainField::ChooseService() { return FirstFree<Building>(TrafficRandom(*this), Buildings, 6); }
+std::pair<SceneObject*, int> MainField::ChooseService() {
+  return FirstFree<Building>(TrafficRandom(*this), Buildings, 6);
+}
 
 Routine MainField::IncreaseCarsSpeed(int timeInSeconds, int multiplier) {
   std::string values = std::to_string(timeInSeconds) + " and multiplier: " + std::to_string(multiplier);

@@ -7,7 +7,9 @@
 
 namespace fc {
 
-RoadCar::RoadCar() { WantFrames(); }
+RoadCar::RoadCar() {
+  WantFrames();
+}
 
 bool RoadCar::FindParts() {
   mainField = GetScene().FindComponent<fc::MainField>();
@@ -21,13 +23,16 @@ bool RoadCar::FindParts() {
   }
   defaultAnimationSpeed = animationController->GetFloat("Speed");
   if (!mainField) {
-    GetLog().Write("Car '" + Object().Name() + "' finds no MainField in the scene and drives on without stopping");
+    GetLog().Write("Car '" + Object().Name() +
+                   "' finds no MainField in the scene and drives on without stopping");
     return false;
   }
   return true;
 }
 
-void RoadCar::OnCreate() { FindParts(); }
+void RoadCar::OnCreate() {
+  FindParts();
+}
 
 void RoadCar::OnFrame() {
   if (!mainField || !animationController) return;
@@ -38,6 +43,8 @@ void RoadCar::OnFrame() {
   }
 }
 
-void RoadCar::DestroyCar() { GetEngine().Remove(&Object()); }
+void RoadCar::DestroyCar() {
+  GetEngine().Remove(&Object());
+}
 
 }  // namespace fc

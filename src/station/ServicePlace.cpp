@@ -49,7 +49,9 @@ ServicePlace::ServicePlace(const PlaceKind& kind) : maxParkingSpaces(kind.maxPar
     NumbersDesignations[i] = std::string(amount::kNumbersDesignations[i]);
 }
 
-const NumberSymbols& ServicePlace::Numbers() const { return GetEngine().Svc().device->CurrentLocale().Numbers(); }
+const NumberSymbols& ServicePlace::Numbers() const {
+  return GetEngine().Svc().device->CurrentLocale().Numbers();
+}
 
 void ServicePlace::OnCreate() {
   if (!kind_.startLog.empty()) GetLog().Write(kind_.startLog);
@@ -240,9 +242,15 @@ void ServicePlace::SetMenuText(std::string_view path, const std::string& text) {
   if (Text* t = o ? o->Get<Text>() : nullptr) t->text = text;
 }
 
-void ServicePlace::SendProfitInCanvas() { SetMenuText("Text_Info/actualProfitString/Text_Info", money); }
-void ServicePlace::SendPriceInCanvas() { SetMenuText("Button_Send/Text_Send", upgradePrice); }
-void ServicePlace::SendLvlInCanvas() { SetMenuText("Lvl/Text", std::to_string(level)); }
+void ServicePlace::SendProfitInCanvas() {
+  SetMenuText("Text_Info/actualProfitString/Text_Info", money);
+}
+void ServicePlace::SendPriceInCanvas() {
+  SetMenuText("Button_Send/Text_Send", upgradePrice);
+}
+void ServicePlace::SendLvlInCanvas() {
+  SetMenuText("Lvl/Text", std::to_string(level));
+}
 
 namespace {
 int RankIn(const std::array<std::string, 21>& list, std::string_view s) {
@@ -255,7 +263,8 @@ int RankIn(const std::array<std::string, 21>& list, std::string_view s) {
 std::string ServicePlace::IncreaseLetter(std::string currentLetter) const {
   int r = RankIn(NumbersDesignations, currentLetter);
   // As the manager's: the last suffix stays the last.
-  return NumbersDesignations[static_cast<std::size_t>(std::min(r + 1, static_cast<int>(NumbersDesignations.size()) - 1))];
+  return NumbersDesignations[static_cast<std::size_t>(
+      std::min(r + 1, static_cast<int>(NumbersDesignations.size()) - 1))];
 }
 
 std::string ServicePlace::DecreaseLetter(std::string currentLetter) const {

@@ -85,7 +85,8 @@ class ServicePlace : public Component {
   // Registers the shared fields and operations under the names of the derived type.
   template <class D, class T>
   static void Member(TypeBuilder<D>& t, std::string name, T ServicePlace::*m) {
-    t.template Property<T>(std::move(name), [m](const D& d) { return d.*m; }, [m](D& d, T v) { d.*m = std::move(v); });
+    t.template Property<T>(
+        std::move(name), [m](const D& d) { return d.*m; }, [m](D& d, T v) { d.*m = std::move(v); });
   }
   template <class D, class R, class... A>
   static auto As(R (ServicePlace::*f)(A...)) -> R (D::*)(A...) {

@@ -78,7 +78,8 @@ TEST_F(RoadTest, SpawnPausesAreATenthOfThreeToSevenSecondsDividedByTheSpeedFacto
     int total = 0;
     for (auto [frames, n] : plain) total += n;
     ASSERT_EQ(plain.size(), 5u) << lane;
-    for (long frames : {18, 24, 30, 36, 42}) EXPECT_NEAR(plain[frames], total / 5, total / 15) << lane << " " << frames;
+    for (long frames : {18, 24, 30, 36, 42})
+      EXPECT_NEAR(plain[frames], total / 5, total / 15) << lane << " " << frames;
   }
   manager->StartRoutine(manager->IncreaseCarsSpeed(1000, 2));
   // A pause already begun runs out unchanged; the ones after it are halved.
@@ -160,7 +161,8 @@ struct Blocker {
     Transform& c = car.Object().GetTransform();
     bool onServiceRoad = car.animationController->CurrentStateName().rfind("MoveTo", 0) == 0 &&
                          car.animationController->CurrentStateName().rfind("MoveToPump", 0) != 0;
-    box->GetTransform().SetPosition(onServiceRoad ? c.Position() + c.Forward() * 3.0f : junction + Vec3{0, 0, -3});
+    box->GetTransform().SetPosition(onServiceRoad ? c.Position() + c.Forward() * 3.0f
+                                                  : junction + Vec3{0, 0, -3});
   }
 };
 
@@ -197,8 +199,10 @@ TEST_F(RoadTest, EveryCarFollowsTheCarSpeedFactorInTheFrameAfterItChanges) {
   t.Frames(1);
   auto speeds = [&] {
     std::set<float> s;
-    for (RoadCar* c : t.scene().FindComponents<Car>(false)) s.insert(c->animationController->GetFloat("Speed"));
-    for (RoadCar* c : t.scene().FindComponents<LeftCar>(false)) s.insert(c->animationController->GetFloat("Speed"));
+    for (RoadCar* c : t.scene().FindComponents<Car>(false))
+      s.insert(c->animationController->GetFloat("Speed"));
+    for (RoadCar* c : t.scene().FindComponents<LeftCar>(false))
+      s.insert(c->animationController->GetFloat("Speed"));
     return s;
   };
   EXPECT_EQ(speeds(), (std::set<float>{2}));

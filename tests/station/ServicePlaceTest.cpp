@@ -33,7 +33,8 @@ TEST_F(ServicePlaceTest, PlacesWithoutStoredKeysStartFromTheDefaults) {
   EXPECT_EQ(cafe.UpgradePrice, "100 ");
   EXPECT_EQ(cafe.ProcessingTimeInSeconds, DecimalNumber::FromInt(5));
   EXPECT_EQ(cafe.ParkingSpaces, std::vector<bool>(6, false));
-  EXPECT_EQ(t.log().Lines(), (std::vector<std::string>{"Pump initiate start", "Pump initiated", "Building initiated"}));
+  EXPECT_EQ(t.log().Lines(),
+            (std::vector<std::string>{"Pump initiate start", "Pump initiated", "Building initiated"}));
   // The menu row shows the profit, the upgrade price and the level.
   EXPECT_EQ(MenuText(pump, "Text_Info/actualProfitString/Text_Info"), "125 ");
   EXPECT_EQ(MenuText(pump, "Button_Send/Text_Send"), "100 ");
@@ -62,8 +63,9 @@ TEST_F(ServicePlaceTest, StoredKeysAreReadUnderThePlacesIdFromTheName) {
 }
 
 TEST_F(ServicePlaceTest, BuildingKindsComeFromTheSecondPartOfTheName) {
-  const std::pair<const char*, int> kinds[] = {{"Building_cafe", 0},        {"Building_carwash", 1}, {"Building_hotdog", 2},
-                                               {"Building_autoservice", 3}, {"Building_pizza", 4},   {"Building_ramen", 5}};
+  const std::pair<const char*, int> kinds[] = {{"Building_cafe", 0},   {"Building_carwash", 1},
+                                               {"Building_hotdog", 2}, {"Building_autoservice", 3},
+                                               {"Building_pizza", 4},  {"Building_ramen", 5}};
   for (auto [name, id] : kinds) {
     Building& b = Build<Building>(name);
     EXPECT_EQ(b.BuildingId, id) << name;
@@ -184,7 +186,8 @@ TEST_F(ServicePlaceTest, UpgradeRaisesLevelAndProfitByTheIncrementAndThePriceByN
   EXPECT_EQ(MenuText(p, "Text_Info/actualProfitString/Text_Info"), "250 ");
   EXPECT_EQ(MenuText(p, "Button_Send/Text_Send"), p.UpgradePrice);
 
-  const std::pair<const char*, const char*> prices[] = {{"100 ", "109,00 "}, {"990 ", "1,08 k"}, {"999,99 k", "1,09 M"}};
+  const std::pair<const char*, const char*> prices[] = {
+      {"100 ", "109,00 "}, {"990 ", "1,08 k"}, {"999,99 k", "1,09 M"}};
   Building& b = Build<Building>("Building_hotdog");
   for (auto [before, after] : prices) {
     b.UpgradePrice = before;
@@ -299,7 +302,8 @@ TEST_F(ServicePlaceTest, APlaceBuiltDuringBoostsJoinsThemForTheTimeTheirLabelsSh
   EXPECT_EQ(p.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
   // A building joins the same boosts but writes no line for the offer boost.
   t.log().Clear();
-  for (SceneObject* timer : {manager->SpeedBonusTimerX2, manager->IncomeBonusTimerX5}) timer->SetActive(false);
+  for (SceneObject* timer : {manager->SpeedBonusTimerX2, manager->IncomeBonusTimerX5})
+    timer->SetActive(false);
   ShowTimer(manager->GlobalBonusTimerImprove, "00:30");
   Building& b = Build<Building>("Building_cafe");
   EXPECT_FALSE(t.log().Contains("timeInSeconds"));

@@ -37,10 +37,17 @@ class StationFixture {
     manager->TrashBuildings.assign(6, nullptr);
     s.MakeLive(gm);
     SceneObject& timers = s.CreateRoot("Timers");
-    const char* names[] = {"SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
-                           "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove"};
-    SceneObject** fields[] = {&manager->SpeedBonusTimerX2, &manager->SpeedBonusTimerX5, &manager->IncomeBonusTimerX2,
-                              &manager->IncomeBonusTimerX5, &manager->GlobalBonusTimerAcceleration,
+    const char* names[] = {"SpeedBonusTimerX2",
+                           "SpeedBonusTimerX5",
+                           "IncomeBonusTimerX2",
+                           "IncomeBonusTimerX5",
+                           "GlobalBonusTimerAcceleration",
+                           "GlobalBonusTimerImprove"};
+    SceneObject** fields[] = {&manager->SpeedBonusTimerX2,
+                              &manager->SpeedBonusTimerX5,
+                              &manager->IncomeBonusTimerX2,
+                              &manager->IncomeBonusTimerX5,
+                              &manager->GlobalBonusTimerAcceleration,
                               &manager->GlobalBonusTimerImprove};
     for (int k = 0; k < 6; ++k) {
       SceneObject& timer = timers.CreateChild(names[k], false);
@@ -57,7 +64,10 @@ class StationFixture {
   Place& Add(const std::string& name) {
     Scene& s = t.scene();
     SceneObject& row = s.CreateRoot(name + "Row");
-    row.CreateChild("Text_Info", false).CreateChild("actualProfitString", false).CreateChild("Text_Info", false).Add<Text>();
+    row.CreateChild("Text_Info", false)
+        .CreateChild("actualProfitString", false)
+        .CreateChild("Text_Info", false)
+        .Add<Text>();
     row.CreateChild("Button_Send", false).CreateChild("Text_Send", false).Add<Text>();
     row.CreateChild("Lvl", false).CreateChild("Text", false).Add<Text>();
     s.MakeLive(row);
@@ -77,7 +87,9 @@ class StationFixture {
     return p;
   }
 
-  std::string MenuText(ServicePlace& p, const std::string& path) { return p.menuRow->Find(path)->Get<Text>()->text; }
+  std::string MenuText(ServicePlace& p, const std::string& path) {
+    return p.menuRow->Find(path)->Get<Text>()->text;
+  }
 
   // Shows a boost timer with its label, as a running countdown does.
   void ShowTimer(SceneObject* timer, const std::string& label) {

@@ -76,7 +76,8 @@ TEST_F(TrafficTest, EachCallReservesOneSpaceAtARandomlyChosenBuiltPlace) {
     FuelPump* p = pump->Get<FuelPump>();
     ++pumpChosen[p->PumpId];
     int reserved = 0;
-    for (FuelPump* q : pumps) reserved += static_cast<int>(std::count(q->ParkingSpaces.begin(), q->ParkingSpaces.end(), true));
+    for (FuelPump* q : pumps)
+      reserved += static_cast<int>(std::count(q->ParkingSpaces.begin(), q->ParkingSpaces.end(), true));
     ASSERT_EQ(reserved, 1);
     p->ParkingSpaces[static_cast<std::size_t>(space)] = false;
 
