@@ -9,8 +9,12 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "game/MainField.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
+#include "station/Building.h"
+#include "station/FuelPump.h"
 
 namespace fc {
 
@@ -25,7 +29,22 @@ struct RunArgs {
   bool realtime = false;
   bool stats = false;
   bool quiet = false;
+  int speedFactor = 1;
 };
+
+// The whole run under a speed boost of `factor`, as the speed boosts give it: the road and every built
+// place `factor` times as fast.
+void BoostForTheRun(Engine& engine, int factor) {
+  if (factor <= 1 || !engine.CurrentScene()) return;
+  MainField* m = engine.CurrentScene()->FindComponent<MainField>();
+  if (!m) return;
+  const int forever = 1 << 30;
+  m->StartRoutine(m->IncreaseCarsSpeed(forever, factor));
+  for (SceneObject* o : m->Pumps)
+    if (FuelPump* p = o && o->ActiveInHierarchy() ? o->Get<FuelPump>() : nullptr) p->ImproveProcessingByTime(forever, factor);
+  for (SceneObject* o : m->Buildings)
+    if (Building* b = o && o->ActiveInHierarchy() ? o->Get<Building>() : nullptr) b->ImproveProcessingByTime(forever, factor);
+}
 
 long ResidentKiB() {
   std::FILE* f = std::fopen("/proc/self/statm", "r");
@@ -57,6 +76,10 @@ int Run(const RunArgs& a) {
   } catch (const std::exception& e) {
     std::cerr << "forecourt: " << e.what() << "\n";
     return 2;
+  }
+  if (a.speedFactor > 1) {
+    engine.RunFrame(kFixedStepTicks);  // the start-up shows the built places
+    BoostForTheRun(engine, a.speedFactor);
   }
   auto wallStart = std::chrono::steady_clock::now();
   Ticks end = a.seconds < 0 ? -1 : SecondsToTicks(a.seconds);
@@ -100,6 +123,9 @@ void AddRunCommand(CLI::App& app) {
   cmd->add_flag("--realtime", a->realtime, "run at the speed of the clock instead of as fast as possible");
   cmd->add_flag("--stats", a->stats, "print simulation speed, object count and memory at the end");
   cmd->add_flag("--quiet", a->quiet, "do not print the game's log");
+  cmd->add_option("--speed-factor", a->speedFactor,
+                  "run the road and the built places this many times as fast, as speed boosts do")
+      ->check(CLI::PositiveNumber);
   cmd->callback([a] { throw CLI::RuntimeError(Run(*a)); });
 }
 
