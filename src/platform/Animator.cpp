@@ -42,6 +42,17 @@ void AnimController::Finish() {
     s.speedParamIndex = -1;
     for (std::size_t p = 0; p < params.size(); ++p)
       if (params[p].name == s.speedParam) s.speedParamIndex = static_cast<int>(p);
+    s.headings.clear();
+    if (s.faceTravel && s.position.size() >= 2) {
+      // A stretch of no length keeps the heading of the one before it.
+      Quat last = Quat::LookHeading(s.position[1].value - s.position[0].value);
+      for (std::size_t k = 0; k + 1 < s.position.size(); ++k) {
+        Vec3 d = s.position[k + 1].value - s.position[k].value;
+        if (d.x != 0 || d.z != 0) last = Quat::LookHeading(d);
+        s.headings.push_back(last);
+      }
+      s.headings.push_back(last);
+    }
   }
   transitionsFrom.assign(states.size(), {});
   for (std::size_t t = 0; t < transitions.size(); ++t) {
@@ -282,20 +293,17 @@ void Animator::Apply() {
     if (k[posCursor_].time > t) posCursor_ = 0;
     while (posCursor_ + 1 < k.size() && k[posCursor_ + 1].time <= t) ++posCursor_;
     Vec3 p;
-    Vec3 dir;
     if (posCursor_ + 1 >= k.size()) {
       p = k.back().value;
-      if (k.size() >= 2) dir = k.back().value - k[k.size() - 2].value;
     } else {
       const AnimKey3& a = k[posCursor_];
       const AnimKey3& b = k[posCursor_ + 1];
       float span = b.time - a.time;
       float f = span > 0 ? (t - a.time) / span : 1;
       p = Vec3::Lerp(a.value, b.value, f);
-      dir = b.value - a.value;
     }
     tr.SetLocalPosition(p);
-    if (s.faceTravel && (dir.x != 0 || dir.z != 0)) tr.SetLocalRotation(Quat::LookHeading(dir));
+    if (!s.headings.empty()) tr.SetLocalRotation(s.headings[std::min(posCursor_, s.headings.size() - 1)]);
   }
   if (!s.scale.empty()) {
     const auto& k = s.scale;

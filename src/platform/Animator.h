@@ -66,6 +66,9 @@ struct AnimState {
   std::vector<std::string> hooks;
   int hash = 0;             // of "Base Layer." + name
   int speedParamIndex = -1;  // filled by AnimController::Finish
+  // With faceTravel: the heading of each stretch between two position keys (the last key keeps the
+  // last stretch's), so that playing needs no trigonometry. Filled by AnimController::Finish.
+  std::vector<Quat> headings;
 };
 
 enum class AnimCompare { Equals, NotEqual, Greater, Less, IsTrue, IsFalse, Triggered };

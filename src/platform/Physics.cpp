@@ -19,12 +19,19 @@ std::optional<RaycastHit> Raycast(const Scene& scene, Vec3 origin, Vec3 directio
     if (!c->IsActive()) continue;
     auto* box = static_cast<BoxCollider*>(c);
     const Transform& t = box->Object().GetTransform();
-    // Into the box's own frame, where it is axis-aligned.
-    Quat inv = t.Rotation().Inverse();
     Vec3 scale = t.LossyScale();
     Vec3 half{std::fabs(box->size.x * scale.x) * 0.5f, std::fabs(box->size.y * scale.y) * 0.5f,
               std::fabs(box->size.z * scale.z) * 0.5f};
     Vec3 centre = t.TransformPoint(box->center);
+    // Most boxes are nowhere near the ray: a sphere around each rules them out before the exact test.
+    Vec3 toCentre = centre - origin;
+    float radius = half.Length();
+    float along = Vec3::Dot(toCentre, dir);
+    if (along < -radius || along > maxDistance + radius) continue;
+    Vec3 off = toCentre - dir * along;
+    if (Vec3::Dot(off, off) > radius * radius) continue;
+    // Into the box's own frame, where it is axis-aligned.
+    Quat inv = t.Rotation().Inverse();
     Vec3 o = inv.Rotate(origin - centre);
     Vec3 d = inv.Rotate(dir);
     float tmin = -std::numeric_limits<float>::infinity();
