@@ -1,5 +1,7 @@
 #include "core/Amount.h"
 
+#include <algorithm>
+
 #include "core/DecimalNumber.h"
 
 namespace fc::amount {
@@ -237,6 +239,26 @@ int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& sy
     magnitude = x < y ? -1 : (x == y ? 0 : 1);
   }
   return sign * magnitude;
+}
+
+namespace {
+int RankIn(const std::array<std::string, 21>& list, std::string_view s) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == s) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+const std::string& IncreaseLetterIn(const std::array<std::string, 21>& list, std::string_view suffix) {
+  // The last suffix stays the last: the number grows past 1000 instead.
+  int r = RankIn(list, suffix);
+  return list[static_cast<std::size_t>(std::min(r + 1, static_cast<int>(list.size()) - 1))];
+}
+
+const std::string& DecreaseLetterIn(const std::array<std::string, 21>& list, std::string_view suffix) {
+  // Nothing lies below the empty suffix; a text not in the list gives the empty suffix too.
+  int r = RankIn(list, suffix);
+  return r <= 0 ? list[0] : list[static_cast<std::size_t>(r - 1)];
 }
 
 }  // namespace fc::amount

@@ -40,6 +40,9 @@ AmountFields Split(std::string_view amountText);
 std::string_view IncreaseLetter(std::string_view suffix);
 // One rank down. "" and a suffix not in the list give "".
 std::string_view DecreaseLetter(std::string_view suffix);
+// The same two steps over a copy of the suffix list (the manager and each place keep their own).
+const std::string& IncreaseLetterIn(const std::array<std::string, 21>& list, std::string_view suffix);
+const std::string& DecreaseLetterIn(const std::array<std::string, 21>& list, std::string_view suffix);
 
 // The sum as an amount text: the smaller operand moves to the larger suffix, the sum carries up
 // while it is 1000 or more (up to "Vg", where the number grows instead) and is rounded to two

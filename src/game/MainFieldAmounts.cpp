@@ -22,24 +22,12 @@ std::string MainField::GetMaxMoney(std::string First, std::string Second) const 
   return std::string(amount::GetMaxMoney(First, Second, Numbers()));
 }
 
-namespace {
-int RankIn(const std::array<std::string, 21>& list, std::string_view s) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == s) return static_cast<int>(i);
-  return -1;
-}
-}  // namespace
-
 std::string MainField::IncreaseLetter(std::string currentLetter) const {
-  int r = RankIn(NumbersDesignations, currentLetter);
-  // The last suffix stays the last: the number grows past 1000 instead.
-  return NumbersDesignations[static_cast<std::size_t>(std::min(r + 1, static_cast<int>(NumbersDesignations.size()) - 1))];
+  return amount::IncreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
 std::string MainField::DecreaseLetter(std::string currentLetter) const {
-  int r = RankIn(NumbersDesignations, currentLetter);
-  // Nothing lies below the empty suffix; a text not in the list gives the empty suffix too.
-  return r <= 0 ? NumbersDesignations[0] : NumbersDesignations[static_cast<std::size_t>(r - 1)];
+  return amount::DecreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
 void MainField::DescribeAmounts(TypeBuilder<MainField>& t) {

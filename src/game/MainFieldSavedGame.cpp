@@ -10,6 +10,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
+#include "station/CarRoutes.h"
 
 namespace fc {
 
@@ -86,7 +87,10 @@ void MainField::LoadPlayerData() {
                  ", ImproveRemainingTime: " + std::to_string(ImproveRemainingTime) +
                  ", ImproveRemainingMultiplier: " + std::to_string(ImproveRemainingMultiplier) +
                  ", CurrentProfitPerMinute: " + CurrentProfitPerMinute);
-  BuildingAnimDurations = {{0, 1.0f}, {1, 3.75f}, {2, 5.8f}, {3, 10.0f}, {4, 11.0f}, {5, 13.75f}};
+  // The same times the cars' drives to the buildings are made with, so the estimate matches the road.
+  BuildingAnimDurations.clear();
+  for (std::size_t i = 0; i < CarRoutes::kBuildingAnimation.size(); ++i)
+    BuildingAnimDurations[static_cast<int>(i)] = CarRoutes::kBuildingAnimation[i];
   allButtons = GetScene().FindComponents<Button>(true);
 }
 

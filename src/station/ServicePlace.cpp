@@ -252,24 +252,12 @@ void ServicePlace::SendLvlInCanvas() {
   SetMenuText("Lvl/Text", std::to_string(level));
 }
 
-namespace {
-int RankIn(const std::array<std::string, 21>& list, std::string_view s) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i] == s) return static_cast<int>(i);
-  return -1;
-}
-}  // namespace
-
 std::string ServicePlace::IncreaseLetter(std::string currentLetter) const {
-  int r = RankIn(NumbersDesignations, currentLetter);
-  // As the manager's: the last suffix stays the last.
-  return NumbersDesignations[static_cast<std::size_t>(
-      std::min(r + 1, static_cast<int>(NumbersDesignations.size()) - 1))];
+  return amount::IncreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
 std::string ServicePlace::DecreaseLetter(std::string currentLetter) const {
-  int r = RankIn(NumbersDesignations, currentLetter);
-  return r <= 0 ? NumbersDesignations[0] : NumbersDesignations[static_cast<std::size_t>(r - 1)];
+  return amount::DecreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
 }  // namespace fc
