@@ -1,5 +1,7 @@
 #include "render/InputMapper.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/Input.h"
@@ -13,7 +15,7 @@ void InputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) {
   pixelH_ = pixelH;
 }
 
-int InputMapper::IdOf(SDL_FingerID f, bool create) {
+int InputMapper::IdOf(std::int64_t f, bool create) {
   for (auto& [sdl, id] : fingers_)
     if (sdl == f) return id;
   if (!create) return -1;

@@ -37,6 +37,8 @@ void OffscreenFrame::Draw(const Scene& scene) {
   SDL_RenderPresent(renderer_);
 }
 
+void OffscreenFrame::Finish() { SDL_RenderPresent(renderer_); }
+
 bool OffscreenFrame::SavePng(const std::filesystem::path& file, std::string* error) const {
   if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
     if (error) *error = IMG_GetError();
