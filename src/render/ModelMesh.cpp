@@ -147,14 +147,16 @@ void ModelMesh::Label(Vec3 c, float w, float h, Vec3 n, Color ink) {
   labels_.push_back({{c - hr + hu + lift, c + hr + hu + lift, c + hr - hu + lift, c - hr - hu + lift}, n, ink});
 }
 
-Vec3 ModelMesh::Centre() const {
-  if (verts_.empty()) return {};
+void ModelMesh::Finish() {
+  if (verts_.empty()) return;
   Vec3 lo = verts_[0], hi = verts_[0];
   for (Vec3 v : verts_) {
     lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
     hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
   }
-  return (lo + hi) * 0.5f;
+  centre_ = (lo + hi) * 0.5f;
+  radius_ = 0;
+  for (Vec3 v : verts_) radius_ = std::max(radius_, (v - centre_).Length());
 }
 
 }  // namespace fc

@@ -8,11 +8,51 @@ namespace fc {
 
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
+// Triangles whose bounding box is larger than this many pixels are filled row by row.
+constexpr float kSpanArea = 3000;
+}
+
+void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
+  // Sort by y, then walk the rows whose pixel centres lie inside; a pixel belongs to the triangle when
+  // its centre is in [left, right), so two triangles sharing an edge neither overlap nor leave a gap.
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y > c.y) std::swap(b, c);
+  if (a.y > b.y) std::swap(a, b);
+  if (c.y - a.y <= 0) return;
+  int viewW = 0, viewH = 0;
+  SDL_GetRendererOutputSize(renderer_, &viewW, &viewH);
+  int y0 = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
+  int y1 = std::min(viewH, static_cast<int>(std::ceil(c.y - 0.5f)));
+  spans_.clear();
+  for (int y = y0; y < y1; ++y) {
+    float py = static_cast<float>(y) + 0.5f;
+    float xa = a.x + (c.x - a.x) * (py - a.y) / (c.y - a.y);
+    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y) : b.x)
+                        : (c.y - b.y > 0 ? b.x + (c.x - b.x) * (py - b.y) / (c.y - b.y) : b.x);
+    float l = std::min(xa, xb), r = std::max(xa, xb);
+    int x0 = std::max(0, static_cast<int>(std::ceil(l - 0.5f)));
+    int x1 = std::min(viewW, static_cast<int>(std::ceil(r - 0.5f)));
+    if (x1 > x0)
+      spans_.push_back({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1.0f});
+  }
+  if (spans_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
 }
 
 void ShapeBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   bool blend = col.a < 255;
   if (col.a == 0) return;
+  // SDL tests every pixel of a triangle's bounding box, so long thin ones (road lines) cost as much
+  // as big ones.
+  float bw = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+  float bh = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+  if (!blend && bw * bh > kSpanArea) {
+    Flush();  // what was drawn before goes first
+    FillSpans(a, b, c, col);
+    return;
+  }
   if (blend != blended_ && !verts_.empty()) Flush();
   blended_ = blend;
   SDL_FPoint zero{0, 0};

@@ -20,6 +20,8 @@ class ShapeBatch {
   }
 
   // Translucent triangles go to their own batch with blending on; opaque ones draw faster without it.
+  // Large opaque triangles (the ground, the forecourt, long road lines) are filled as rows of pixels,
+  // which SDL's software renderer fills many times faster than it rasterises a triangle.
   void Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
   void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
     Triangle(a, b, c, col);
@@ -41,7 +43,9 @@ class ShapeBatch {
 
  private:
   SDL_Renderer* renderer_;
+  void FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
   std::vector<SDL_Vertex> verts_;
+  std::vector<SDL_FRect> spans_;
   bool blended_ = false;
 };
 

@@ -218,7 +218,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
   Color body = look.body, trim = look.trim;
   auto wheels = [&](float front, float back) {
     for (float x : {-hw * 0.82f, hw * 0.82f})
-      for (float z : {front, back}) m.LyingCylinder({x, wheelR, z}, wheelR, 0.16f * s.x, 6, Paint::Own, kTyre);
+      for (float z : {front, back})
+        m.Box({x - 0.09f * s.x, 0, z - wheelR}, {x + 0.09f * s.x, 2 * wheelR, z + wheelR}, Paint::Own, kTyre);
   };
   auto lights = [&](float lowY, float highY) {
     m.Quad({-hw * 0.8f, lowY, hl + 0.01f}, {-hw * 0.45f, lowY, hl + 0.01f}, {-hw * 0.45f, highY, hl + 0.01f},
@@ -419,6 +420,7 @@ std::unique_ptr<ModelMesh> WorldModels::Build(const std::string& model, int vari
   } else {  // "box" and anything unknown
     m->Box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, Paint::Body);
   }
+  m->Finish();
   return m;
 }
 
