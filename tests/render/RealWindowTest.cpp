@@ -86,7 +86,7 @@ class RealWindow : public ::testing::Test {
  protected:
   static std::filesystem::path Assets() {
     if (MainFieldHasBuildMenu()) return FindAssets();
-    auto dir = std::filesystem::temp_directory_path() / "forecourt_window_test";
+    auto dir = std::filesystem::temp_directory_path() / ("forecourt_window_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "MainField.json") << kMenuScene;
     return dir;

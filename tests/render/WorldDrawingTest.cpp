@@ -1,5 +1,6 @@
 // The world as the camera sees it: projection, what hides what, fading, and the model catalogue.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -31,7 +32,8 @@ constexpr const char* kBoxes = R"({"objects": [
 class BoxesTest : public ::testing::Test {
  protected:
   static std::filesystem::path Assets() {
-    auto dir = std::filesystem::temp_directory_path() / "forecourt_render_boxes";
+    // One folder a process: the test cases run in parallel processes.
+    auto dir = std::filesystem::temp_directory_path() / ("forecourt_render_boxes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Boxes.json") << kBoxes;
     return dir;
