@@ -121,10 +121,48 @@ void FontLibrary::ResetAtlas() {
 }
 
 TTF_Font* FontLibrary::Font(Face face, int px, bool bold) {
-  FontKey key{static_cast<int>(face), px, bold ? 1 : 0};
+  return OpenFont(static_cast<int>(face), face == Face::Korean ? korean_ : general_, px, bold);
+}
+
+int FontLibrary::FallbackFor(std::uint32_t cp) {
+  auto known = fallbackOf_.find(cp);
+  if (known != fallbackOf_.end()) return known->second;
+  int found = -1;
+  FcPattern* pat = FcPatternCreate();
+  FcCharSet* cs = FcCharSetCreate();
+  FcCharSetAddChar(cs, cp);
+  FcPatternAddCharSet(pat, FC_CHARSET, cs);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    // fontconfig answers with its best font even when none has the character.
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      std::string f = reinterpret_cast<const char*>(file);
+      for (std::size_t i = 0; i < fallbacks_.size(); ++i)
+        if (fallbacks_[i].file == f && fallbacks_[i].index == index) found = static_cast<int>(i);
+      if (found < 0) {
+        fallbacks_.push_back({f, index, ""});
+        found = static_cast<int>(fallbacks_.size()) - 1;
+      }
+    }
+    FcPatternDestroy(match);
+  }
+  FcCharSetDestroy(cs);
+  FcPatternDestroy(pat);
+  fallbackOf_[cp] = found;
+  return found;
+}
+
+TTF_Font* FontLibrary::OpenFont(int keyFace, const Located& loc, int px, bool bold) {
+  FontKey key{keyFace, px, bold ? 1 : 0};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const Located& loc = face == Face::Korean ? korean_ : general_;
   TTF_Font* f = TTF_OpenFontIndex(loc.file.c_str(), px, loc.index);
   if (f) {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -142,6 +180,11 @@ TTF_Font* FontLibrary::FontFor(Face face, int px, bool bold, std::uint32_t cp) {
     // A Korean word in a general label, or the other way round: the other face has it.
     TTF_Font* other = Font(face == Face::Korean ? Face::General : Face::Korean, px, bold);
     if (other && TTF_GlyphIsProvided32(other, cp)) return other;
+    int fb = FallbackFor(cp);
+    if (fb >= 0) {
+      TTF_Font* sym = OpenFont(2 + fb, fallbacks_[static_cast<std::size_t>(fb)], px, bold);
+      if (sym && TTF_GlyphIsProvided32(sym, cp)) return sym;
+    }
   }
   return f;
 }
