@@ -298,8 +298,10 @@ void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool b
   for (int attempt = 0; attempt < 6; ++attempt) {
     base = Font(face, px, bold);
     if (!base) return;
-    Layout(face, px, bold, rect.w, lines_);
     lineSkip = static_cast<float>(TTF_FontLineSkip(base));
+    // A box of one line's height keeps its text on one line and makes it smaller instead.
+    bool wrap = rect.h >= 1.8f * lineSkip;
+    Layout(face, px, bold, wrap ? rect.w : 0, lines_);
     widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
     float height = lineSkip * static_cast<float>(lines_.size());

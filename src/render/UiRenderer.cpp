@@ -161,11 +161,11 @@ void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color 
     b.Circle({c.x, c.y + s * 0.12f}, s * 0.07f, col(0x7f6000), 10);
     b.Rect(c.x - s * 0.03f, c.y + s * 0.12f, s * 0.06f, s * 0.16f, col(0x7f6000));
   } else if (sprite == "icon_cafe") {
-    b.Ring({c.x + s * 0.25f, c.y + s * 0.05f}, s * 0.08f, s * 0.16f, col(0xffffff), 14);
-    b.RoundedRect(c.x - s * 0.36f, c.y - s * 0.2f, s * 0.56f, s * 0.56f, s * 0.1f, col(0xffffff));
+    b.Ring({c.x + s * 0.25f, c.y + s * 0.05f}, s * 0.08f, s * 0.16f, col(0xc8734a), 14);
+    b.RoundedRect(c.x - s * 0.36f, c.y - s * 0.2f, s * 0.56f, s * 0.56f, s * 0.1f, col(0xc8734a));
     b.Rect(c.x - s * 0.3f, c.y - s * 0.16f, s * 0.44f, s * 0.1f, col(0x6b4a35));
-    b.Rect(c.x - s * 0.2f, c.y - s * 0.46f, s * 0.05f, s * 0.18f, col(0xdfe6ee));
-    b.Rect(c.x - s * 0.02f, c.y - s * 0.44f, s * 0.05f, s * 0.16f, col(0xdfe6ee));
+    b.Rect(c.x - s * 0.2f, c.y - s * 0.46f, s * 0.05f, s * 0.18f, col(0xb0b8c0));
+    b.Rect(c.x - s * 0.02f, c.y - s * 0.44f, s * 0.05f, s * 0.16f, col(0xb0b8c0));
   } else if (sprite == "icon_carwash") {
     b.RoundedRect(c.x - s * 0.42f, c.y, s * 0.84f, s * 0.26f, s * 0.08f, col(0x3f8fd1));
     b.RoundedRect(c.x - s * 0.24f, c.y - s * 0.18f, s * 0.46f, s * 0.22f, s * 0.06f, col(0x3f8fd1));
