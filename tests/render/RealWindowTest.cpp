@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -99,12 +100,27 @@ class RealWindow : public ::testing::Test {
   void Steps(int n) {
     for (int i = 0; i < n; ++i) window->Step(kFixedStepTicks);
   }
-  bool StepUntil(const std::function<bool()>& done, int maxFrames = 240) {
-    for (int i = 0; i < maxFrames && !done(); ++i) {
+  // Steps until `done` holds; on a busy machine the X server may take a while to deliver an event.
+  bool StepUntil(const std::function<bool()>& done) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
       window->Step(kFixedStepTicks);
       usleep(5000);
     }
     return done();
+  }
+  // A drag with the real mouse, each step seen by the game before the next is sent.
+  void Drag(const std::string& win, int x0, int y0, int x1, int y1) {
+    Input& in = t->engine().GetInput();
+    Xdotool("mousemove" + win + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
+    ASSERT_TRUE(StepUntil([&] { return in.MouseHeld(); }));
+    Steps(2);
+    Xdotool("mousemove" + win + std::to_string(x1) + " " + std::to_string(y1));
+    float want = static_cast<float>(window->PixelHeight() - y1);
+    ASSERT_TRUE(StepUntil([&] { return in.MousePosition().y == want; }));
+    Steps(2);
+    Xdotool("mouseup 1");
+    ASSERT_TRUE(StepUntil([&] { return !in.MouseHeld(); }));
   }
   void Xdotool(const std::string& args) {
     std::string cmd = "DISPLAY=" + display.Name() + " xdotool " + args;
@@ -137,12 +153,8 @@ TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
   // A drag over the ground moves the camera while no screen is open.
   SceneObject* cam = t->scene().FindAny("Main Camera");
   Vec3 before = cam->GetTransform().Position();
-  Xdotool("mousemove" + win + "270 400 mousedown 1");
-  Steps(3);
-  Xdotool("mousemove" + win + "330 300");
-  Steps(3);
-  Xdotool("mouseup 1");
-  ASSERT_TRUE(StepUntil([&] { return !(cam->GetTransform().Position() == before); }));
+  Drag(win, 270, 400, 330, 300);
+  EXPECT_FALSE(cam->GetTransform().Position() == before);
 
   SceneObject* button = t->scene().FindAny("BuildingsButton");
   SceneObject* menu = t->scene().FindAny("BuildingCanvas");
@@ -157,12 +169,8 @@ TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
   // With the menu open, the same drag leaves the camera where it is.
   Steps(5);
   Vec3 blocked = cam->GetTransform().Position();
-  Xdotool("mousemove" + win + "270 150 mousedown 1");
-  Steps(3);
-  Xdotool("mousemove" + win + "330 100");
-  Steps(3);
-  Xdotool("mouseup 1");
-  Steps(10);
+  Drag(win, 270, 150, 330, 100);
+  Steps(5);
   EXPECT_EQ(cam->GetTransform().Position(), blocked);
   window.reset();
 }
