@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fc {
 
@@ -55,8 +56,20 @@ bool IsWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK text breaks betwe
 
 }  // namespace
 
+namespace {
+bool StartFontconfig() {
+  // fontconfig keeps its configuration until FcFini; freeing it at exit keeps leak checkers quiet.
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  return started;
+}
+}  // namespace
+
 bool FontLibrary::Locate(const std::string& family, Located& out) {
-  if (!FcInit()) return false;
+  if (!StartFontconfig()) return false;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));

@@ -76,7 +76,8 @@ Window::~Window() {
   frame_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL's video stays up until the process ends: shutting it down unloads the X11 and D-Bus libraries
+  // it opened, and what they keep would then read as leaked to the leak checker of the tests.
 }
 
 unsigned long Window::NativeId() const {

@@ -20,6 +20,10 @@
 #include "support/Probe.h"
 #include "support/TestEngine.h"
 
+// libdbus, which SDL's X11 video opens, keeps one allocation that only dbus_shutdown() frees, and SDL
+// 2.26 never calls it. Read by the leak checker of the sanitizer build; unused otherwise.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace fc::test {
 namespace {
 
@@ -137,6 +141,9 @@ TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
   ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is missing (scripts/install-deps installs it)";
   setenv("DISPLAY", display.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
+  // The software renderer, as on a machine without a GPU; a GL driver's own allocations would also
+  // trouble the leak checker.
+  setenv("SDL_RENDER_DRIVER", "software", 1);
   t = std::make_unique<TestEngine>(Register, Assets());
   std::string error;
   window = Window::Open(t->engine(), {}, error);
