@@ -1,5 +1,6 @@
 // Drag, pinch and fly of the camera, driven through the engine's input as a window or script drives it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -26,7 +27,8 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 std::filesystem::path CameraAssets() {
-  auto dir = std::filesystem::temp_directory_path() / "forecourt_camera_test_assets";
+  // One folder a process: the test cases run in parallel processes.
+  auto dir = std::filesystem::temp_directory_path() / ("forecourt_camera_test_assets_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Camera.json") << kScene;
   return dir;
