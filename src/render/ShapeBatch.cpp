@@ -24,12 +24,15 @@ void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   int y0 = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
   int y1 = std::min(viewH, static_cast<int>(std::ceil(c.y - 0.5f)));
   spans_.clear();
+  // Slopes once per edge; each row then costs a few multiplications.
+  float sAC = (c.x - a.x) / (c.y - a.y);
+  float sAB = b.y - a.y > 0 ? (b.x - a.x) / (b.y - a.y) : 0;
+  float sBC = c.y - b.y > 0 ? (c.x - b.x) / (c.y - b.y) : 0;
   for (int y = y0; y < y1; ++y) {
     float py = static_cast<float>(y) + 0.5f;
-    float xa = a.x + (c.x - a.x) * (py - a.y) / (c.y - a.y);
-    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + (b.x - a.x) * (py - a.y) / (b.y - a.y) : b.x)
-                        : (c.y - b.y > 0 ? b.x + (c.x - b.x) * (py - b.y) / (c.y - b.y) : b.x);
-    float l = std::min(xa, xb), r = std::max(xa, xb);
+    float xa = a.x + sAC * (py - a.y);
+    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + sAB * (py - a.y) : b.x) : (c.y - b.y > 0 ? b.x + sBC * (py - b.y) : b.x);
+    float l = xa < xb ? xa : xb, r = xa < xb ? xb : xa;
     int x0 = std::max(0, static_cast<int>(std::ceil(l - 0.5f)));
     int x1 = std::min(viewW, static_cast<int>(std::ceil(r - 0.5f)));
     if (x1 > x0)
