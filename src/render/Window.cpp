@@ -146,7 +146,7 @@ bool Window::Step(Ticks dt) {
   HandleEvents();
   if (closed_) return false;
   if (minimized_ || engine_.Paused()) {
-    SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: wait for the window to come back
+    SDL_Delay(50);  // nothing to draw: look again for the window coming back in a moment
     return true;
   }
   engine_.RunFrame(dt);

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -131,24 +133,44 @@ class RealWindow : public ::testing::Test {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
 
-  VirtualDisplay display;
+  // One X server for all the cases: SDL's video, once started, stays connected to it to the end.
+  static void SetUpTestSuite() { server = new VirtualDisplay(); }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  static VirtualDisplay* server;
+  const VirtualDisplay& display = *server;
   std::unique_ptr<TestEngine> t;
   std::unique_ptr<Window> window;
+
+  void OpenWindow() {
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // The software renderer, as on a machine without a GPU; a GL driver's own allocations would also
+    // trouble the leak checker.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    t = std::make_unique<TestEngine>(Register, Assets());
+    std::string error;
+    window = Window::Open(t->engine(), {}, error);
+    ASSERT_NE(window, nullptr) << error;
+    t->Load("MainField");
+  }
+  static void Post(Uint8 windowEvent) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  }
 };
 
+VirtualDisplay* RealWindow::server = nullptr;
+
 TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
-  ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start (scripts/install-deps installs it)";
   ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is missing (scripts/install-deps installs it)";
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  // The software renderer, as on a machine without a GPU; a GL driver's own allocations would also
-  // trouble the leak checker.
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  t = std::make_unique<TestEngine>(Register, Assets());
-  std::string error;
-  window = Window::Open(t->engine(), {}, error);
-  ASSERT_NE(window, nullptr) << error;
-  t->Load("MainField");
+  OpenWindow();
+  if (HasFatalFailure()) return;
   Steps(10);
   EXPECT_EQ(window->PixelWidth(), 540);
   EXPECT_EQ(window->PixelHeight(), 960);
@@ -179,6 +201,27 @@ TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
   Drag(win, 270, 150, 330, 100);
   Steps(5);
   EXPECT_EQ(cam->GetTransform().Position(), blocked);
+  window.reset();
+}
+
+TEST_F(RealWindow, MinimisingPausesRestoringResumesAndClosingEnds) {
+  OpenWindow();
+  if (HasFatalFailure()) return;
+  Steps(3);
+  std::int64_t frames = t->engine().FrameCount();
+  Post(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(window->Step(kFixedStepTicks));
+  EXPECT_TRUE(t->engine().Paused());
+  EXPECT_TRUE(window->Step(kFixedStepTicks));
+  EXPECT_EQ(t->engine().FrameCount(), frames) << "no game time passes in the background";
+  Post(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_TRUE(window->Step(kFixedStepTicks));
+  EXPECT_FALSE(t->engine().Paused());
+  EXPECT_GT(t->engine().FrameCount(), frames);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(window->Step(kFixedStepTicks));
   window.reset();
 }
 
