@@ -23,7 +23,9 @@ namespace fc {
 namespace {
 
 std::atomic<bool> gStop{false};
-extern "C" void OnStopSignal(int) { gStop = true; }
+extern "C" void OnStopSignal(int) {
+  gStop = true;
+}
 
 struct PlayOptions {
   std::string store;
@@ -110,7 +112,9 @@ int RunPlay(const PlayOptions& o) {
     if (!window) why = "SDL cannot open a window: " + why;
   }
   if (!window) {
-    if (!o.headless) std::printf("No window (%s): running the station headless, its money once a game minute.\n", why.c_str());
+    if (!o.headless)
+      std::printf("No window (%s): running the station headless, its money once a game minute.\n",
+                  why.c_str());
     std::fflush(stdout);
     return RunHeadless(*game, o);
   }

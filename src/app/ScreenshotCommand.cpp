@@ -71,14 +71,16 @@ int RunScreenshot(const ShotOptions& o) {
 
 void AddScreenshotCommand(CLI::App& app) {
   auto o = std::make_shared<ShotOptions>();
-  CLI::App* cmd = app.add_subcommand("screenshot", "Write what the window would show as a PNG, without a display");
+  CLI::App* cmd =
+      app.add_subcommand("screenshot", "Write what the window would show as a PNG, without a display");
   cmd->add_option("--scene", o->scene, "Scene to show")->capture_default_str();
   cmd->add_option("--store", o->store, "Saved game file (:memory: for a new game)")->capture_default_str();
   cmd->add_option("--after", o->after, "Game seconds to run before the picture")->capture_default_str();
   cmd->add_option("--size", o->size, "Picture size, WIDTHxHEIGHT")->capture_default_str();
   cmd->add_option("--out", o->out, "PNG file to write")->required();
   cmd->add_flag("--stats", o->stats, "Say when the first frame has been drawn");
-  cmd->add_flag("--showcase", o->showcase, "Show the station at its fullest: every place built, cars everywhere");
+  cmd->add_flag("--showcase", o->showcase,
+                "Show the station at its fullest: every place built, cars everywhere");
   cmd->callback([o] {
     int rc = RunScreenshot(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

@@ -52,7 +52,9 @@ void Decode(std::string_view s, std::vector<std::uint32_t>& out) {
   }
 }
 
-bool IsWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK text breaks between any two characters
+bool IsWide(std::uint32_t cp) {
+  return cp >= 0x2E80;
+}  // CJK text breaks between any two characters
 
 }  // namespace
 
@@ -110,8 +112,10 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer, const FontFaces& faces) : rende
   if (!missing.empty())
     throw FontError("Fonts missing: fontconfig finds no " + missing +
                     ". Install them with `apt-get install fonts-noto-cjk` (or run scripts/install-deps).");
-  if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
-  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize_, atlasSize_);
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    throw FontError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
+  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize_,
+                             atlasSize_);
   if (!atlas_) throw FontError(std::string("no texture for the glyph cache: ") + SDL_GetError());
   SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
   ResetAtlas();
@@ -126,7 +130,8 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::ResetAtlas() {
   // Clearing matters: a reused spot must not show parts of the glyph that was there before.
-  std::vector<std::uint32_t> clear(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
+  std::vector<std::uint32_t> clear(
+      static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
   SDL_UpdateTexture(atlas_, nullptr, clear.data(), atlasSize_ * 4);
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfH_ = 0;
@@ -213,7 +218,9 @@ const FontLibrary::Glyph* FontLibrary::GlyphOf(TTF_Font* font, std::uint64_t fon
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, white);
     if (s) {
-      SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                              ? s
+                              : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       if (conv && conv->w <= atlasSize_ && conv->h <= atlasSize_) {
         if (shelfX_ + conv->w > atlasSize_) {
           shelfX_ = 0;
@@ -270,7 +277,8 @@ void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vect
       lastBreak = i;  // before this character
       widthAtBreak = width;
     }
-    if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos && lastBreak > start) {
+    if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos &&
+        lastBreak > start) {
       bool atSpace = cps_[lastBreak] == ' ';
       lines.push_back({start, lastBreak, widthAtBreak});
       start = atSpace ? lastBreak + 1 : lastBreak;
@@ -300,8 +308,8 @@ void FontLibrary::Measure(std::string_view text, Face face, float pixelSize, boo
   h = f ? static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines_.size()) : 0;
 }
 
-void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color, const ScreenRect& rect,
-                       std::string_view alignment) {
+void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color,
+                       const ScreenRect& rect, std::string_view alignment) {
   if (text.empty() || color.a <= 0) return;
   Decode(text, cps_);
   int px = std::max(4, static_cast<int>(std::lround(pixelSize)));
@@ -359,8 +367,8 @@ SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Co
   key += '\x1f';
   key += std::to_string(pixelSize);
   key += '\x1f';
-  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) + "," +
-         std::to_string(static_cast<int>(ink.b * 255));
+  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) +
+         "," + std::to_string(static_cast<int>(ink.b * 255));
   ++labelClock_;
   auto it = labels_.find(key);
   if (it != labels_.end()) {
@@ -382,7 +390,8 @@ SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Co
   }
   TTF_Font* f = Font(Face::General, pixelSize, true);
   if (!f) return nullptr;
-  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255), static_cast<Uint8>(ink.b * 255), 255};
+  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255),
+              static_cast<Uint8>(ink.b * 255), 255};
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);

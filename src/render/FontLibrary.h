@@ -50,7 +50,9 @@ class FontLibrary {
   static bool Locate(const std::string& family, Located& out);
 
   enum class Face { General, Korean };
-  static Face FaceOf(std::string_view fontName) { return fontName == "korean" ? Face::Korean : Face::General; }
+  static Face FaceOf(std::string_view fontName) {
+    return fontName == "korean" ? Face::Korean : Face::General;
+  }
 
   // Draws `text` inside `rect` (screen pixels), wrapped at the rectangle's width and made smaller when it
   // would not fit, aligned as a Text's alignment says ("top left", "center", "bottom right", ...).

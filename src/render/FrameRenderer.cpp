@@ -18,7 +18,9 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const FontFaces& faces)
 
 FrameRenderer::~FrameRenderer() = default;
 
-std::size_t FrameRenderer::WorldTriangles() const { return world_->TrianglesDrawn(); }
+std::size_t FrameRenderer::WorldTriangles() const {
+  return world_->TrianglesDrawn();
+}
 
 void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   Color bg{0.12f, 0.14f, 0.16f, 1};

@@ -51,19 +51,23 @@ bool InputMapper::Handle(const SDL_Event& e, Input& in, float& wheel) {
     case SDL_FINGERMOTION: {
       int id = IdOf(e.tfinger.fingerId, false);
       if (id < 0) return false;
-      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_));
+      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_),
+                       e.tfinger.y * static_cast<float>(pixelH_));
       return true;
     }
     case SDL_FINGERUP: {
       int id = IdOf(e.tfinger.fingerId, false);
       if (id < 0) return false;
-      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_));
+      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_),
+                       e.tfinger.y * static_cast<float>(pixelH_));
       in.PushTouchEnd(id);
-      fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; }),
-                     fingers_.end());
+      fingers_.erase(
+          std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; }),
+          fingers_.end());
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

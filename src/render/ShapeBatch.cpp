@@ -10,7 +10,7 @@ namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
 // Triangles whose bounding box is larger than this many pixels are filled row by row.
 constexpr float kSpanArea = 3000;
-}
+}  // namespace
 
 void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   // Sort by y, then walk the rows whose pixel centres lie inside; a pixel belongs to the triangle when
@@ -31,7 +31,8 @@ void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   for (int y = y0; y < y1; ++y) {
     float py = static_cast<float>(y) + 0.5f;
     float xa = a.x + sAC * (py - a.y);
-    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + sAB * (py - a.y) : b.x) : (c.y - b.y > 0 ? b.x + sBC * (py - b.y) : b.x);
+    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + sAB * (py - a.y) : b.x)
+                        : (c.y - b.y > 0 ? b.x + sBC * (py - b.y) : b.x);
     float l = xa < xb ? xa : xb, r = xa < xb ? xb : xa;
     int x0 = std::max(0, static_cast<int>(std::ceil(l - 0.5f)));
     int x1 = std::min(viewW, static_cast<int>(std::ceil(r - 0.5f)));
@@ -75,7 +76,9 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
   Rect(x, y + radius, radius, h - 2 * radius, col);
   Rect(x + w - radius, y + radius, radius, h - 2 * radius, col);
   int seg = std::clamp(static_cast<int>(radius / 2), 3, 10);
-  Vec2 centres[4] = {{x + w - radius, y + radius}, {x + radius, y + radius}, {x + radius, y + h - radius},
+  Vec2 centres[4] = {{x + w - radius, y + radius},
+                     {x + radius, y + radius},
+                     {x + radius, y + h - radius},
                      {x + w - radius, y + h - radius}};
   for (int k = 0; k < 4; ++k) {
     float start = static_cast<float>(k) * kTau / 4;
@@ -93,7 +96,8 @@ void ShapeBatch::Circle(Vec2 c, float r, SDL_Color col, int segments) {
   for (int i = 0; i < segments; ++i) {
     float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
-    Triangle(c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, col);
+    Triangle(c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r},
+             {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, col);
   }
 }
 
@@ -112,7 +116,8 @@ void ShapeBatch::Pie(Vec2 c, float r, float fraction, SDL_Color col, int segment
   for (int i = 0; i < n; ++i) {
     float a0 = kTau * fraction * static_cast<float>(i) / static_cast<float>(n);
     float a1 = kTau * fraction * static_cast<float>(i + 1) / static_cast<float>(n);
-    Triangle(c, {c.x + std::sin(a0) * r, c.y - std::cos(a0) * r}, {c.x + std::sin(a1) * r, c.y - std::cos(a1) * r}, col);
+    Triangle(c, {c.x + std::sin(a0) * r, c.y - std::cos(a0) * r},
+             {c.x + std::sin(a1) * r, c.y - std::cos(a1) * r}, col);
   }
 }
 

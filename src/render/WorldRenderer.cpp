@@ -15,9 +15,13 @@ namespace {
 // sees get different shades, so every box reads as a box.
 const Vec3 kLight = Vec3{-0.35f, 1.0f, 0.55f}.Normalized();
 
-Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Mul(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -48,7 +52,8 @@ void WorldRenderer::Collect(const Scene& scene, const Projection& proj) {
   std::stable_sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.height < b.height;
   });
-  std::stable_sort(solids_.begin(), solids_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(solids_.begin(), solids_.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
 namespace {
@@ -66,15 +71,18 @@ struct Mat3 {
   Mat3 operator*(const Mat3& b) const {
     Mat3 r{};
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) r.m[i * 3 + j] = m[i * 3] * b.m[j] + m[i * 3 + 1] * b.m[3 + j] + m[i * 3 + 2] * b.m[6 + j];
+      for (int j = 0; j < 3; ++j)
+        r.m[i * 3 + j] = m[i * 3] * b.m[j] + m[i * 3 + 1] * b.m[3 + j] + m[i * 3 + 2] * b.m[6 + j];
     return r;
   }
   Vec3 operator*(Vec3 v) const {
-    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z, m[6] * v.x + m[7] * v.y + m[8] * v.z};
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
   }
   // The transpose, which undoes a rotation.
   Vec3 Inverse(Vec3 v) const {
-    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z, m[2] * v.x + m[5] * v.y + m[8] * v.z};
+    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+            m[2] * v.x + m[5] * v.y + m[8] * v.z};
   }
 };
 
@@ -180,8 +188,13 @@ bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w
   const std::vector<Vec3>& v = item.mesh->Vertices();
   if (v.size() < 4 || item.mesh->Triangles().size() < 2) return false;
   Vec2 q[4];
-  for (int i = 0; i < 4; ++i) q[i] = proj.ToScreen(item.position + item.rotation.Rotate(Mul(v[static_cast<std::size_t>(i)], item.scale)));
-  Vec2 corners[4] = {{0, 0}, {static_cast<float>(w), 0}, {static_cast<float>(w), static_cast<float>(h)}, {0, static_cast<float>(h)}};
+  for (int i = 0; i < 4; ++i)
+    q[i] =
+        proj.ToScreen(item.position + item.rotation.Rotate(Mul(v[static_cast<std::size_t>(i)], item.scale)));
+  Vec2 corners[4] = {{0, 0},
+                     {static_cast<float>(w), 0},
+                     {static_cast<float>(w), static_cast<float>(h)},
+                     {0, static_cast<float>(h)}};
   for (Vec2 c : corners) {
     int sign = 0;
     for (int i = 0; i < 4; ++i) {
@@ -214,7 +227,8 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
   Collect(scene, proj);
   // Ground that fills the whole view is drawn by clearing to its colour: one fill of the screen less.
   if (!flats_.empty() && flats_[0].visual && flats_[0].visual->color.a >= 1 &&
-      flats_[0].mesh->Triangles()[0].paint == Paint::Body && CoversScreen(flats_[0], proj, screenW, screenH)) {
+      flats_[0].mesh->Triangles()[0].paint == Paint::Body &&
+      CoversScreen(flats_[0], proj, screenW, screenH)) {
     clear(flats_[0].visual->color);
     flats_[0].skip = 2;
   } else {

@@ -18,7 +18,8 @@ class FontLibrary;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts), batch_(renderer) {
+  WorldRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+      : renderer_(renderer), fonts_(fonts), batch_(renderer) {
     pumpMark_.model = "space_pump";
     buildingMark_.model = "space_building";
   }

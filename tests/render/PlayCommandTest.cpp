@@ -25,7 +25,7 @@ TEST(PlayCommand, WithoutADisplayItSaysSoInOneLineAndPrintsTheMoney) {
   std::string money = MoneyText(m.Engine().engine());
   ASSERT_FALSE(money.empty());
   std::string out = Output(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + FORECOURT_BINARY +
-                        " play --store :memory: --locale de-DE --seconds 0.5 2>&1");
+                           " play --store :memory: --locale de-DE --seconds 0.5 2>&1");
   std::istringstream lines(out);
   std::string first;
   std::getline(lines, first);
@@ -41,9 +41,9 @@ TEST(PlayCommand, SizesAreReadAsWidthByHeight) {
     bool ok;
     int w, h;
   };
-  for (Case c : {Case{"540x960", true, 540, 960}, Case{"1080X1920", true, 1080, 1920}, Case{"540", false, 0, 0},
-                 Case{"540x", false, 0, 0}, Case{"x960", false, 0, 0}, Case{"8x8", false, 0, 0},
-                 Case{"540x960x2", false, 0, 0}, Case{"540*960", false, 0, 0}}) {
+  for (Case c : {Case{"540x960", true, 540, 960}, Case{"1080X1920", true, 1080, 1920},
+                 Case{"540", false, 0, 0}, Case{"540x", false, 0, 0}, Case{"x960", false, 0, 0},
+                 Case{"8x8", false, 0, 0}, Case{"540x960x2", false, 0, 0}, Case{"540*960", false, 0, 0}}) {
     SCOPED_TRACE(c.text);
     int w = 0, h = 0;
     EXPECT_EQ(ParseSize(c.text, w, h), c.ok);

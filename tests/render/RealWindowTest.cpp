@@ -24,7 +24,9 @@
 
 // libdbus, which SDL's X11 video opens, keeps one allocation that only dbus_shutdown() frees, and SDL
 // 2.26 never calls it. Read by the leak checker of the sanitizer build; unused otherwise.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 
 namespace fc::test {
 namespace {
@@ -65,14 +67,15 @@ class VirtualDisplay {
     if (pid_ == 0) {
       close(fds[0]);
       std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     char buf[16] = {};
-    if (pid_ > 0 && poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0) display_ = ":" + std::string(buf);
+    if (pid_ > 0 && poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
+      display_ = ":" + std::string(buf);
     close(fds[0]);
     while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
   }
@@ -93,7 +96,8 @@ class RealWindow : public ::testing::Test {
  protected:
   static std::filesystem::path Assets() {
     if (MainFieldHasBuildMenu()) return FindAssets();
-    auto dir = std::filesystem::temp_directory_path() / ("forecourt_window_test_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("forecourt_window_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "MainField.json") << kMenuScene;
     return dir;
@@ -168,7 +172,8 @@ class RealWindow : public ::testing::Test {
 VirtualDisplay* RealWindow::server = nullptr;
 
 TEST_F(RealWindow, ClickingTheBuildButtonOpensTheMenu) {
-  ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "xdotool is missing (scripts/install-deps installs it)";
+  ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0)
+      << "xdotool is missing (scripts/install-deps installs it)";
   OpenWindow();
   if (HasFatalFailure()) return;
   Steps(10);

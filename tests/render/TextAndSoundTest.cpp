@@ -53,7 +53,8 @@ TEST_F(TextDrawing, GlyphsAreRenderedOnceAndReused) {
   fonts.Draw("1,5 k 1,5 k", FontLibrary::Face::General, 30, true, {1, 1, 1, 1}, r, "center");
   std::size_t first = fonts.CachedGlyphs();
   EXPECT_EQ(first, 5u) << "'1', ',', '5', ' ', 'k'";
-  for (int i = 0; i < 10; ++i) fonts.Draw("5 k 1,5", FontLibrary::Face::General, 30, true, {1, 1, 1, 1}, r, "center");
+  for (int i = 0; i < 10; ++i)
+    fonts.Draw("5 k 1,5", FontLibrary::Face::General, 30, true, {1, 1, 1, 1}, r, "center");
   EXPECT_EQ(fonts.CachedGlyphs(), first);
   fonts.Draw("5", FontLibrary::Face::General, 31, true, {1, 1, 1, 1}, r, "center");
   EXPECT_EQ(fonts.CachedGlyphs(), first + 1) << "another size is another glyph";
@@ -65,7 +66,8 @@ TEST_F(TextDrawing, KoreanChineseAndCyrillicTextsAreDrawnAndWrapped) {
     FontLibrary::Face face;
   };
   for (Case c : {Case{"주유소 건설", FontLibrary::Face::Korean}, Case{"加油站", FontLibrary::Face::General},
-                 Case{"Заправка", FontLibrary::Face::General}, Case{"주유소 in a general label", FontLibrary::Face::General}}) {
+                 Case{"Заправка", FontLibrary::Face::General},
+                 Case{"주유소 in a general label", FontLibrary::Face::General}}) {
     SCOPED_TRACE(c.text);
     float w = 0, h = 0;
     fonts.Measure(c.text, c.face, 24, false, w, h);
@@ -76,7 +78,8 @@ TEST_F(TextDrawing, KoreanChineseAndCyrillicTextsAreDrawnAndWrapped) {
   float w1 = 0, h1 = 0;
   fonts.Measure("Build the car wash now", FontLibrary::Face::General, 24, false, w1, h1);
   ScreenRect narrow{10, 0, w1 / 2, 120};
-  fonts.Draw("Build the car wash now", FontLibrary::Face::General, 24, false, {1, 1, 1, 1}, narrow, "top left");
+  fonts.Draw("Build the car wash now", FontLibrary::Face::General, 24, false, {1, 1, 1, 1}, narrow,
+             "top left");
   frame.Finish();
   int inside = 0;
   for (int y = 0; y < 120; ++y)
