@@ -1,7 +1,8 @@
 // Frame time of the whole station (every place built, cars at the spaces, both lanes busy) at
 // 540 x 960 with the software renderer, and the time from starting the program to its first drawn frame
 // of MainField. Goals: median frame under 4 ms, 99th percentile under 8 ms, first frame under 200 ms,
-// resident memory under 250 MB. The percentiles are the counters p50_ms and p99_ms.
+// resident memory under 250 MB. The percentiles are the counters p50_ms and p99_ms; draw_p50_ms is the
+// median of the drawing alone.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,10 +58,18 @@ void BM_FrameFullStation(benchmark::State& state) {
   engine.LoadSceneNow("MainField");
   int cars = StationShowcase::Fill(*engine.CurrentScene());
   OffscreenFrame frame(540, 960);
-  engine.onDraw = [&] { frame.Draw(*engine.CurrentScene()); };
+  std::vector<double> drawMs;
+  drawMs.reserve(4096);
+  bool timing = false;
+  engine.onDraw = [&] {
+    auto d0 = Clock::now();
+    frame.Draw(*engine.CurrentScene());
+    if (timing) drawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - d0).count());
+  };
   for (int i = 0; i < 30; ++i) engine.RunFrame(kFixedStepTicks);  // glyphs, labels and meshes are made here
   std::vector<double> ms;
   ms.reserve(4096);
+  timing = true;
   for (auto _ : state) {
     auto t0 = Clock::now();
     StationShowcase::Drive(*engine.CurrentScene(), 1.0f / 60);
@@ -68,6 +77,9 @@ void BM_FrameFullStation(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   engine.onDraw = nullptr;
+  // The drawing alone, apart from the game's own work in the frame.
+  std::sort(drawMs.begin(), drawMs.end());
+  if (!drawMs.empty()) state.counters["draw_p50_ms"] = drawMs[drawMs.size() / 2];
   Percentiles(state, ms);
   state.counters["cars"] = cars;
   state.counters["triangles"] = static_cast<double>(frame.Renderer().WorldTriangles());

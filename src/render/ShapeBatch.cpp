@@ -65,6 +65,21 @@ void ShapeBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   verts_.push_back({{c.x, c.y}, col, zero});
 }
 
+void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
+  if (w * h < 256) {
+    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
+    return;
+  }
+  if (col.a == 0) return;
+  Flush();
+  SDL_SetRenderDrawBlendMode(renderer_, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  // Whole pixels whose centres are inside, as the triangles and rows are filled.
+  float x0 = std::ceil(x - 0.5f), y0 = std::ceil(y - 0.5f);
+  SDL_FRect r{x0, y0, std::ceil(x + w - 0.5f) - x0, std::ceil(y + h - 0.5f) - y0};
+  if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+}
+
 void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {
   radius = std::min({radius, w / 2, h / 2});
   if (radius < 0.75f) {
@@ -75,7 +90,7 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
   Rect(x + radius, y, w - 2 * radius, h, col);
   Rect(x, y + radius, radius, h - 2 * radius, col);
   Rect(x + w - radius, y + radius, radius, h - 2 * radius, col);
-  int seg = std::clamp(static_cast<int>(radius / 2), 3, 10);
+  int seg = std::clamp(static_cast<int>(radius / 4), 2, 6);
   Vec2 centres[4] = {{x + w - radius, y + radius},
                      {x + radius, y + radius},
                      {x + radius, y + h - radius},
@@ -92,7 +107,15 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
   }
 }
 
+namespace {
+// Enough segments that a circle of this radius looks round, and no more: every triangle costs.
+int SegmentsFor(float r, int most) {
+  return std::clamp(static_cast<int>(r * 0.6f), 8, std::max(8, most));
+}
+}  // namespace
+
 void ShapeBatch::Circle(Vec2 c, float r, SDL_Color col, int segments) {
+  segments = SegmentsFor(r, segments);
   for (int i = 0; i < segments; ++i) {
     float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
@@ -102,6 +125,7 @@ void ShapeBatch::Circle(Vec2 c, float r, SDL_Color col, int segments) {
 }
 
 void ShapeBatch::Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments) {
+  segments = SegmentsFor(r1, segments);
   for (int i = 0; i < segments; ++i) {
     float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);

@@ -27,9 +27,9 @@ class ShapeBatch {
     Triangle(a, b, c, col);
     Triangle(a, c, d, col);
   }
-  void Rect(float x, float y, float w, float h, SDL_Color col) {
-    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
-  }
+  // An upright rectangle; a large one is one fill of the renderer, blended or not, which SDL's
+  // software renderer does far faster than two triangles.
+  void Rect(float x, float y, float w, float h, SDL_Color col);
   void RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col);
   void Circle(Vec2 c, float r, SDL_Color col, int segments = 24);
   void Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments = 24);
