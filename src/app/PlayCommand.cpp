@@ -23,7 +23,9 @@ namespace fc {
 namespace {
 
 std::atomic<bool> gStop{false};
-extern "C" void OnStopSignal(int) { gStop = true; }
+extern "C" void OnStopSignal(int) {
+  gStop = true;
+}
 
 struct PlayOptions {
   std::string store;
@@ -81,7 +83,7 @@ int RunPlay(const PlayOptions& o) {
   StreamLog log(stdout);
   std::string why;
   bool windowed = !o.headless && HasDisplay();
-  if (!o.headless && !windowed) why = "no display ($DISPLAY and $WAYLAND_DISPLAY are not set)";
+  if (!o.headless && !windowed) why = "neither $DISPLAY nor $WAYLAND_DISPLAY is set";
   std::unique_ptr<SdlAudio> audio;
   if (windowed) audio = std::make_unique<SdlAudio>(&log);
   GameOptions go;
@@ -110,7 +112,9 @@ int RunPlay(const PlayOptions& o) {
     if (!window) why = "SDL cannot open a window: " + why;
   }
   if (!window) {
-    if (!o.headless) std::printf("No window (%s): running the station headless, money once a game minute.\n", why.c_str());
+    if (!o.headless)
+      std::printf("No window (%s): running the station headless, its money once a game minute.\n",
+                  why.c_str());
     std::fflush(stdout);
     return RunHeadless(*game, o);
   }

@@ -23,6 +23,7 @@ struct ShotOptions {
   std::string size = "540x960";
   std::string out;
   bool showcase = false;
+  bool stats = false;
 };
 
 int RunScreenshot(const ShotOptions& o) {
@@ -48,6 +49,11 @@ int RunScreenshot(const ShotOptions& o) {
     } while (engine.Now() < end);
     OffscreenFrame frame(w, h);
     frame.Draw(*engine.CurrentScene());
+    if (o.stats) {
+      // Read by the start-up benchmark, which times the process from its start to this line.
+      std::printf("first frame drawn\n");
+      std::fflush(stdout);
+    }
     std::string error;
     if (!frame.SavePng(o.out, &error)) {
       std::fprintf(stderr, "screenshot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
@@ -65,13 +71,16 @@ int RunScreenshot(const ShotOptions& o) {
 
 void AddScreenshotCommand(CLI::App& app) {
   auto o = std::make_shared<ShotOptions>();
-  CLI::App* cmd = app.add_subcommand("screenshot", "Write what the window would show as a PNG, without a display");
+  CLI::App* cmd =
+      app.add_subcommand("screenshot", "Write what the window would show as a PNG, without a display");
   cmd->add_option("--scene", o->scene, "Scene to show")->capture_default_str();
   cmd->add_option("--store", o->store, "Saved game file (:memory: for a new game)")->capture_default_str();
   cmd->add_option("--after", o->after, "Game seconds to run before the picture")->capture_default_str();
   cmd->add_option("--size", o->size, "Picture size, WIDTHxHEIGHT")->capture_default_str();
   cmd->add_option("--out", o->out, "PNG file to write")->required();
-  cmd->add_flag("--showcase", o->showcase, "Show the station at its fullest: every place built, cars everywhere");
+  cmd->add_flag("--stats", o->stats, "Say when the first frame has been drawn");
+  cmd->add_flag("--showcase", o->showcase,
+                "Show the station at its fullest: every place built, cars everywhere");
   cmd->callback([o] {
     int rc = RunScreenshot(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

@@ -6,8 +6,8 @@
 
 namespace fc {
 
-void CameraDrag::Move(Transform& camera, Vec2 from, Vec2 to, int screenW, int screenH, Vec2 speed, Vec2 xBounds,
-                      Vec2 zBounds) {
+void CameraDrag::Move(Transform& camera, Vec2 from, Vec2 to, int screenW, int screenH, Vec2 speed,
+                      Vec2 xBounds, Vec2 zBounds) {
   if (screenW <= 0 || screenH <= 0) return;
   float dx = (to.x - from.x) / static_cast<float>(screenW) * speed.x;
   float dz = (to.y - from.y) / static_cast<float>(screenH) * speed.y;

@@ -17,9 +17,13 @@ void CameraMoveByMouse::Describe(TypeBuilder<CameraMoveByMouse>& t) {
       .Op("AnyCanvasIsActive", &C::AnyCanvasIsActive);
 }
 
-bool CameraMoveByMouse::AnyCanvasIsActive() const { return GetScene().AnyActiveWithTag(canvasTag); }
+bool CameraMoveByMouse::AnyCanvasIsActive() const {
+  return GetScene().AnyActiveWithTag(canvasTag);
+}
 
-void CameraMoveByMouse::OnStart() { Object().GetTransform().SetPosition(kStartPosition); }
+void CameraMoveByMouse::OnStart() {
+  Object().GetTransform().SetPosition(kStartPosition);
+}
 
 void CameraMoveByMouse::OnFrame() {
   if (AnyCanvasIsActive()) return;
@@ -28,8 +32,8 @@ void CameraMoveByMouse::OnFrame() {
   Vec2 m = in.MousePosition();
   Vec3 mouse{m.x, m.y, 0};
   if (in.MouseDownThisFrame()) lastPosition = mouse;
-  CameraDrag::Move(Object().GetTransform(), {lastPosition.x, lastPosition.y}, m, in.ScreenWidth(), in.ScreenHeight(),
-                   {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
+  CameraDrag::Move(Object().GetTransform(), {lastPosition.x, lastPosition.y}, m, in.ScreenWidth(),
+                   in.ScreenHeight(), {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
   lastPosition = mouse;
 }
 

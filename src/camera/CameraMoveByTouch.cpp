@@ -39,7 +39,9 @@ void CameraMoveByTouch::Describe(TypeBuilder<CameraMoveByTouch>& t) {
       .Op("ZoomCamera", &C::ZoomCamera);
 }
 
-bool CameraMoveByTouch::AnyCanvasIsActive() const { return GetScene().AnyActiveWithTag(canvasTag); }
+bool CameraMoveByTouch::AnyCanvasIsActive() const {
+  return GetScene().AnyActiveWithTag(canvasTag);
+}
 
 void CameraMoveByTouch::ZoomCamera(float offset, Vec2 /*zoomCenter*/) {
   Camera* cam = Camera::Main(GetScene());
@@ -64,13 +66,16 @@ void CameraMoveByTouch::OnFrame() {
         break;
       case TouchPhase::Moved:
         if (t.fingerId != panFingerId) break;
-        CameraDrag::Move(Object().GetTransform(), lastTouchPosition, t.position, in.ScreenWidth(), in.ScreenHeight(),
-                         {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
+        CameraDrag::Move(Object().GetTransform(), lastTouchPosition, t.position, in.ScreenWidth(),
+                         in.ScreenHeight(), {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
         lastTouchPosition = t.position;
         break;
       case TouchPhase::Ended:
-      case TouchPhase::Cancelled: panFingerId = -1; break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Cancelled:
+        panFingerId = -1;
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   } else if (touches.size() == 2) {
     isZooming = true;

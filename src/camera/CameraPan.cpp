@@ -13,11 +13,17 @@ void CameraPan::Describe(TypeBuilder<CameraPan>& t) {
       .Op("FlyWithParams", &CameraPan::FlyWithParams);
 }
 
-void CameraPan::Fly() { StartRoutine(PanCamera()); }
+void CameraPan::Fly() {
+  StartRoutine(PanCamera());
+}
 
-void CameraPan::FlyWithParams(Vec3 end, float time) { StartRoutine(PanCameraWithParams(end, time)); }
+void CameraPan::FlyWithParams(Vec3 end, float time) {
+  StartRoutine(PanCameraWithParams(end, time));
+}
 
-Routine CameraPan::PanCamera() { return Pan(startPosition, endPosition, panTime); }
+Routine CameraPan::PanCamera() {
+  return Pan(startPosition, endPosition, panTime);
+}
 
 Routine CameraPan::PanCameraWithParams(Vec3 end, float time) {
   return Pan(Object().GetTransform().Position(), end, time);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace fc {
 
@@ -51,12 +52,26 @@ void Decode(std::string_view s, std::vector<std::uint32_t>& out) {
   }
 }
 
-bool IsWide(std::uint32_t cp) { return cp >= 0x2E80; }  // CJK text breaks between any two characters
+bool IsWide(std::uint32_t cp) {
+  return cp >= 0x2E80;
+}  // CJK text breaks between any two characters
 
 }  // namespace
 
+namespace {
+bool StartFontconfig() {
+  // fontconfig keeps its configuration until FcFini; freeing it at exit keeps leak checkers quiet.
+  static const bool started = [] {
+    if (!FcInit()) return false;
+    std::atexit([] { FcFini(); });
+    return true;
+  }();
+  return started;
+}
+}  // namespace
+
 bool FontLibrary::Locate(const std::string& family, Located& out) {
-  if (!FcInit()) return false;
+  if (!StartFontconfig()) return false;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(pat, FC_STYLE, reinterpret_cast<const FcChar8*>("Regular"));
@@ -97,8 +112,10 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer, const FontFaces& faces) : rende
   if (!missing.empty())
     throw FontError("Fonts missing: fontconfig finds no " + missing +
                     ". Install them with `apt-get install fonts-noto-cjk` (or run scripts/install-deps).");
-  if (!TTF_WasInit() && TTF_Init() != 0) throw FontError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
-  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize_, atlasSize_);
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    throw FontError(std::string("SDL2_ttf cannot start: ") + TTF_GetError());
+  atlas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlasSize_,
+                             atlasSize_);
   if (!atlas_) throw FontError(std::string("no texture for the glyph cache: ") + SDL_GetError());
   SDL_SetTextureBlendMode(atlas_, SDL_BLENDMODE_BLEND);
   ResetAtlas();
@@ -113,7 +130,8 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::ResetAtlas() {
   // Clearing matters: a reused spot must not show parts of the glyph that was there before.
-  std::vector<std::uint32_t> clear(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
+  std::vector<std::uint32_t> clear(
+      static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
   SDL_UpdateTexture(atlas_, nullptr, clear.data(), atlasSize_ * 4);
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfH_ = 0;
@@ -121,10 +139,48 @@ void FontLibrary::ResetAtlas() {
 }
 
 TTF_Font* FontLibrary::Font(Face face, int px, bool bold) {
-  FontKey key{static_cast<int>(face), px, bold ? 1 : 0};
+  return OpenFont(static_cast<int>(face), face == Face::Korean ? korean_ : general_, px, bold);
+}
+
+int FontLibrary::FallbackFor(std::uint32_t cp) {
+  auto known = fallbackOf_.find(cp);
+  if (known != fallbackOf_.end()) return known->second;
+  int found = -1;
+  FcPattern* pat = FcPatternCreate();
+  FcCharSet* cs = FcCharSetCreate();
+  FcCharSetAddChar(cs, cp);
+  FcPatternAddCharSet(pat, FC_CHARSET, cs);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    int index = 0;
+    // fontconfig answers with its best font even when none has the character.
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, cp) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      std::string f = reinterpret_cast<const char*>(file);
+      for (std::size_t i = 0; i < fallbacks_.size(); ++i)
+        if (fallbacks_[i].file == f && fallbacks_[i].index == index) found = static_cast<int>(i);
+      if (found < 0) {
+        fallbacks_.push_back({f, index, ""});
+        found = static_cast<int>(fallbacks_.size()) - 1;
+      }
+    }
+    FcPatternDestroy(match);
+  }
+  FcCharSetDestroy(cs);
+  FcPatternDestroy(pat);
+  fallbackOf_[cp] = found;
+  return found;
+}
+
+TTF_Font* FontLibrary::OpenFont(int keyFace, const Located& loc, int px, bool bold) {
+  FontKey key{keyFace, px, bold ? 1 : 0};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  const Located& loc = face == Face::Korean ? korean_ : general_;
   TTF_Font* f = TTF_OpenFontIndex(loc.file.c_str(), px, loc.index);
   if (f) {
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -142,6 +198,11 @@ TTF_Font* FontLibrary::FontFor(Face face, int px, bool bold, std::uint32_t cp) {
     // A Korean word in a general label, or the other way round: the other face has it.
     TTF_Font* other = Font(face == Face::Korean ? Face::General : Face::Korean, px, bold);
     if (other && TTF_GlyphIsProvided32(other, cp)) return other;
+    int fb = FallbackFor(cp);
+    if (fb >= 0) {
+      TTF_Font* sym = OpenFont(2 + fb, fallbacks_[static_cast<std::size_t>(fb)], px, bold);
+      if (sym && TTF_GlyphIsProvided32(sym, cp)) return sym;
+    }
   }
   return f;
 }
@@ -157,7 +218,9 @@ const FontLibrary::Glyph* FontLibrary::GlyphOf(TTF_Font* font, std::uint64_t fon
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, white);
     if (s) {
-      SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* conv = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                              ? s
+                              : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
       if (conv && conv->w <= atlasSize_ && conv->h <= atlasSize_) {
         if (shelfX_ + conv->w > atlasSize_) {
           shelfX_ = 0;
@@ -214,7 +277,8 @@ void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vect
       lastBreak = i;  // before this character
       widthAtBreak = width;
     }
-    if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos && lastBreak > start) {
+    if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos &&
+        lastBreak > start) {
       bool atSpace = cps_[lastBreak] == ' ';
       lines.push_back({start, lastBreak, widthAtBreak});
       start = atSpace ? lastBreak + 1 : lastBreak;
@@ -244,8 +308,8 @@ void FontLibrary::Measure(std::string_view text, Face face, float pixelSize, boo
   h = f ? static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines_.size()) : 0;
 }
 
-void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color, const ScreenRect& rect,
-                       std::string_view alignment) {
+void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color,
+                       const ScreenRect& rect, std::string_view alignment) {
   if (text.empty() || color.a <= 0) return;
   Decode(text, cps_);
   int px = std::max(4, static_cast<int>(std::lround(pixelSize)));
@@ -255,8 +319,10 @@ void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool b
   for (int attempt = 0; attempt < 6; ++attempt) {
     base = Font(face, px, bold);
     if (!base) return;
-    Layout(face, px, bold, rect.w, lines_);
     lineSkip = static_cast<float>(TTF_FontLineSkip(base));
+    // A box of one line's height keeps its text on one line and makes it smaller instead.
+    bool wrap = rect.h >= 1.8f * lineSkip;
+    Layout(face, px, bold, wrap ? rect.w : 0, lines_);
     widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
     float height = lineSkip * static_cast<float>(lines_.size());
@@ -301,8 +367,8 @@ SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Co
   key += '\x1f';
   key += std::to_string(pixelSize);
   key += '\x1f';
-  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) + "," +
-         std::to_string(static_cast<int>(ink.b * 255));
+  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) +
+         "," + std::to_string(static_cast<int>(ink.b * 255));
   ++labelClock_;
   auto it = labels_.find(key);
   if (it != labels_.end()) {
@@ -324,7 +390,8 @@ SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Co
   }
   TTF_Font* f = Font(Face::General, pixelSize, true);
   if (!f) return nullptr;
-  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255), static_cast<Uint8>(ink.b * 255), 255};
+  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255),
+              static_cast<Uint8>(ink.b * 255), 255};
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);

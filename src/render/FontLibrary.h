@@ -50,7 +50,9 @@ class FontLibrary {
   static bool Locate(const std::string& family, Located& out);
 
   enum class Face { General, Korean };
-  static Face FaceOf(std::string_view fontName) { return fontName == "korean" ? Face::Korean : Face::General; }
+  static Face FaceOf(std::string_view fontName) {
+    return fontName == "korean" ? Face::Korean : Face::General;
+  }
 
   // Draws `text` inside `rect` (screen pixels), wrapped at the rectangle's width and made smaller when it
   // would not fit, aligned as a Text's alignment says ("top left", "center", "bottom right", ...).
@@ -79,6 +81,9 @@ class FontLibrary {
     float width;
   };
   _TTF_Font* Font(Face face, int px, bool bold);
+  _TTF_Font* OpenFont(int key, const Located& loc, int px, bool bold);
+  // A font of any installed family that has `cp`, for symbols neither face has ("✕"); -1 for none.
+  int FallbackFor(std::uint32_t cp);
   _TTF_Font* FontFor(Face face, int px, bool bold, std::uint32_t cp);
   const Glyph* GlyphOf(_TTF_Font* font, std::uint64_t fontId, std::uint32_t cp);
   float Advance(Face face, int px, bool bold, std::uint32_t cp, std::uint32_t prev);
@@ -88,6 +93,8 @@ class FontLibrary {
   SDL_Renderer* renderer_;
   Located general_, korean_;
   std::map<FontKey, _TTF_Font*> fonts_;
+  std::vector<Located> fallbacks_;
+  std::unordered_map<std::uint32_t, int> fallbackOf_;
   std::map<_TTF_Font*, std::uint64_t> fontIds_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;  // font id << 32 | codepoint
   SDL_Texture* atlas_ = nullptr;

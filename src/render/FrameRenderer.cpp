@@ -18,16 +18,14 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const FontFaces& faces)
 
 FrameRenderer::~FrameRenderer() = default;
 
-std::size_t FrameRenderer::WorldTriangles() const { return world_->TrianglesDrawn(); }
+std::size_t FrameRenderer::WorldTriangles() const {
+  return world_->TrianglesDrawn();
+}
 
 void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   Color bg{0.12f, 0.14f, 0.16f, 1};
   if (const Camera* cam = Camera::Main(scene)) bg = cam->background;
-  SDL_Color c = ShapeBatch::ToSdl(bg);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
-  world_->Draw(scene, w, h);
+  world_->Draw(scene, w, h, bg);
   ui_->Draw(scene, w, h);
 }
 

@@ -1,5 +1,7 @@
 #include "render/InputMapper.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/Input.h"
@@ -13,7 +15,7 @@ void InputMapper::SetSizes(int windowW, int windowH, int pixelW, int pixelH) {
   pixelH_ = pixelH;
 }
 
-int InputMapper::IdOf(SDL_FingerID f, bool create) {
+int InputMapper::IdOf(std::int64_t f, bool create) {
   for (auto& [sdl, id] : fingers_)
     if (sdl == f) return id;
   if (!create) return -1;
@@ -49,19 +51,23 @@ bool InputMapper::Handle(const SDL_Event& e, Input& in, float& wheel) {
     case SDL_FINGERMOTION: {
       int id = IdOf(e.tfinger.fingerId, false);
       if (id < 0) return false;
-      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_));
+      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_),
+                       e.tfinger.y * static_cast<float>(pixelH_));
       return true;
     }
     case SDL_FINGERUP: {
       int id = IdOf(e.tfinger.fingerId, false);
       if (id < 0) return false;
-      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_), e.tfinger.y * static_cast<float>(pixelH_));
+      in.PushTouchMove(id, e.tfinger.x * static_cast<float>(pixelW_),
+                       e.tfinger.y * static_cast<float>(pixelH_));
       in.PushTouchEnd(id);
-      fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; }),
-                     fingers_.end());
+      fingers_.erase(
+          std::remove_if(fingers_.begin(), fingers_.end(), [&](const auto& p) { return p.second == id; }),
+          fingers_.end());
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

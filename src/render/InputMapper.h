@@ -2,9 +2,10 @@
 // Turns SDL's mouse and finger events into the engine's pointer input, the same calls `forecourt
 // drive` makes: window coordinates are scaled to the drawn pixels (high-DPI screens), and SDL's large
 // finger ids become small ones (0, 1, 2 ... the lowest free), as phones number their touches.
-#include <SDL.h>
-
+#include <cstdint>
 #include <vector>
+
+union SDL_Event;
 
 namespace fc {
 
@@ -20,10 +21,10 @@ class InputMapper {
   int FingerCount() const { return static_cast<int>(fingers_.size()); }
 
  private:
-  int IdOf(SDL_FingerID f, bool create);
+  int IdOf(std::int64_t f, bool create);
   float sx_ = 1, sy_ = 1;
   int pixelW_ = 540, pixelH_ = 960;
-  std::vector<std::pair<SDL_FingerID, int>> fingers_;
+  std::vector<std::pair<std::int64_t, int>> fingers_;
 };
 
 }  // namespace fc

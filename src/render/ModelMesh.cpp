@@ -69,8 +69,8 @@ void ModelMesh::Cylinder(Vec3 base, float r0, float r1, float height, int segmen
     Vec3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
     float slope = (r0 - r1) / std::max(height, 1e-4f);
     Vec3 n = Vec3{std::sin(am), slope, std::cos(am)}.Normalized();
-    Quad(base + d0 * r0, base + d1 * r0, base + d1 * r1 + Vec3{0, height, 0}, base + d0 * r1 + Vec3{0, height, 0}, n,
-         paint, own);
+    Quad(base + d0 * r0, base + d1 * r0, base + d1 * r1 + Vec3{0, height, 0},
+         base + d0 * r1 + Vec3{0, height, 0}, n, paint, own);
     top.push_back(base + d0 * r1 + Vec3{0, height, 0});
   }
   if (r1 > 0) Polygon(top, {0, 1, 0}, paint, own);
@@ -84,8 +84,9 @@ void ModelMesh::LyingCylinder(Vec3 c, float radius, float length, int segments, 
     float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
     float am = (a0 + a1) / 2;
     Vec3 d0{0, std::sin(a0), std::cos(a0)}, d1{0, std::sin(a1), std::cos(a1)};
-    Quad(c + Vec3{-hx, 0, 0} + d0 * radius, c + Vec3{hx, 0, 0} + d0 * radius, c + Vec3{hx, 0, 0} + d1 * radius,
-         c + Vec3{-hx, 0, 0} + d1 * radius, {0, std::sin(am), std::cos(am)}, paint, own);
+    Quad(c + Vec3{-hx, 0, 0} + d0 * radius, c + Vec3{hx, 0, 0} + d0 * radius,
+         c + Vec3{hx, 0, 0} + d1 * radius, c + Vec3{-hx, 0, 0} + d1 * radius, {0, std::sin(am), std::cos(am)},
+         paint, own);
     endA.push_back(c + Vec3{-hx, 0, 0} + d0 * radius);
     endB.push_back(c + Vec3{hx, 0, 0} + d0 * radius);
   }
@@ -144,17 +145,20 @@ void ModelMesh::Label(Vec3 c, float w, float h, Vec3 n, Color ink) {
   Vec3 right = Vec3::Cross({0, 1, 0}, n).Normalized() * -1.0f;
   Vec3 hr = right * (w / 2), hu{0, h / 2, 0};
   Vec3 lift = n * 0.01f;
-  labels_.push_back({{c - hr + hu + lift, c + hr + hu + lift, c + hr - hu + lift, c - hr - hu + lift}, n, ink});
+  labels_.push_back(
+      {{c - hr + hu + lift, c + hr + hu + lift, c + hr - hu + lift, c - hr - hu + lift}, n, ink});
 }
 
-Vec3 ModelMesh::Centre() const {
-  if (verts_.empty()) return {};
+void ModelMesh::Finish() {
+  if (verts_.empty()) return;
   Vec3 lo = verts_[0], hi = verts_[0];
   for (Vec3 v : verts_) {
     lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
     hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
   }
-  return (lo + hi) * 0.5f;
+  centre_ = (lo + hi) * 0.5f;
+  radius_ = 0;
+  for (Vec3 v : verts_) radius_ = std::max(radius_, (v - centre_).Length());
 }
 
 }  // namespace fc

@@ -54,8 +54,12 @@ class ModelMesh {
   const std::vector<Vec3>& Vertices() const { return verts_; }
   const std::vector<MeshTri>& Triangles() const { return tris_; }
   const std::vector<MeshLabel>& Labels() const { return labels_; }
-  // The centre of the bounding box, used to order models by depth.
-  Vec3 Centre() const;
+  // Computes the bounds below; call once the mesh is complete.
+  void Finish();
+  // The centre of the bounding box, used to order models by depth, and the radius of a ball round it
+  // that holds the whole model, used to skip models outside the view.
+  Vec3 Centre() const { return centre_; }
+  float Radius() const { return radius_; }
 
   // Flat models lie on the ground and are drawn before everything that stands.
   bool flat = false;
@@ -66,6 +70,8 @@ class ModelMesh {
   std::vector<MeshTri> tris_;
   std::vector<MeshLabel> labels_;
   float tone_ = 1;
+  Vec3 centre_;
+  float radius_ = 0;
 };
 
 }  // namespace fc

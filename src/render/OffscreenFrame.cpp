@@ -37,6 +37,10 @@ void OffscreenFrame::Draw(const Scene& scene) {
   SDL_RenderPresent(renderer_);
 }
 
+void OffscreenFrame::Finish() {
+  SDL_RenderPresent(renderer_);
+}
+
 bool OffscreenFrame::SavePng(const std::filesystem::path& file, std::string* error) const {
   if (IMG_SavePNG(surface_, file.string().c_str()) != 0) {
     if (error) *error = IMG_GetError();
@@ -47,7 +51,8 @@ bool OffscreenFrame::SavePng(const std::filesystem::path& file, std::string* err
 
 std::uint32_t OffscreenFrame::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
-  const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
+  const auto* row =
+      static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
   return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffffu;
 }
 

@@ -25,6 +25,8 @@ class OffscreenFrame {
   OffscreenFrame& operator=(const OffscreenFrame&) = delete;
 
   void Draw(const Scene& scene);
+  // Finishes what was drawn straight through Renderer() (the fonts, in tests).
+  void Finish();
   // Writes the last drawn frame as a PNG; false with a reason when it cannot.
   bool SavePng(const std::filesystem::path& file, std::string* error) const;
 

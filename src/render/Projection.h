@@ -22,6 +22,11 @@ class Projection {
   // The direction the camera looks along, in the world.
   Vec3 Forward() const { return forward_; }
   float PixelsPerUnit() const { return ppu_; }
+  // What the fast path of the world drawing needs: the camera's place, the rotation from world to
+  // camera space and the screen's centre.
+  Vec3 Position() const { return position_; }
+  Quat ViewRotation() const { return inverse_; }
+  Vec2 Centre() const { return {halfW_, halfH_}; }
   // The point of the horizontal plane at `height` seen at a screen pixel; false when the view is parallel.
   bool ScreenToGround(Vec2 screen, float height, Vec3& out) const;
 

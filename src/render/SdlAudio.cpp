@@ -60,7 +60,8 @@ void SdlAudio::Play(std::string_view clip, float fromSeconds, float volume) {
   if (!open_) return;
   const std::vector<std::int16_t>& pcm = clips_[name];
   int frames = static_cast<int>(pcm.size() / 2);
-  int start = std::clamp(static_cast<int>(std::lround(std::max(0.0f, fromSeconds) * static_cast<float>(rate_))), 0, frames);
+  int start = std::clamp(
+      static_cast<int>(std::lround(std::max(0.0f, fromSeconds) * static_cast<float>(rate_))), 0, frames);
   if (start >= frames) return;
   // A chunk that starts part-way reads the same samples from a later point; starts repeat, so they are kept.
   auto key = std::make_pair(name, start);

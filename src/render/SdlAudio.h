@@ -39,7 +39,7 @@ class SdlAudio final : public Audio {
   int rate_ = 44100;
   float listener_ = 1;
   int started_ = 0, unknown_ = 0;
-  std::map<std::string, std::vector<std::int16_t>> clips_;  // stereo, interleaved
+  std::map<std::string, std::vector<std::int16_t>> clips_;    // stereo, interleaved
   std::map<std::pair<std::string, int>, Mix_Chunk*> chunks_;  // a clip from a start sample
   std::vector<std::string> warned_;
 };

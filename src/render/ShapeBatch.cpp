@@ -8,17 +8,76 @@ namespace fc {
 
 namespace {
 constexpr float kTau = 2 * std::numbers::pi_v<float>;
+// Triangles whose bounding box is larger than this many pixels are filled row by row.
+constexpr float kSpanArea = 3000;
+}  // namespace
+
+void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
+  // Sort by y, then walk the rows whose pixel centres lie inside; a pixel belongs to the triangle when
+  // its centre is in [left, right), so two triangles sharing an edge neither overlap nor leave a gap.
+  if (a.y > b.y) std::swap(a, b);
+  if (b.y > c.y) std::swap(b, c);
+  if (a.y > b.y) std::swap(a, b);
+  if (c.y - a.y <= 0) return;
+  int viewW = 0, viewH = 0;
+  SDL_GetRendererOutputSize(renderer_, &viewW, &viewH);
+  int y0 = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
+  int y1 = std::min(viewH, static_cast<int>(std::ceil(c.y - 0.5f)));
+  spans_.clear();
+  // Slopes once per edge; each row then costs a few multiplications.
+  float sAC = (c.x - a.x) / (c.y - a.y);
+  float sAB = b.y - a.y > 0 ? (b.x - a.x) / (b.y - a.y) : 0;
+  float sBC = c.y - b.y > 0 ? (c.x - b.x) / (c.y - b.y) : 0;
+  for (int y = y0; y < y1; ++y) {
+    float py = static_cast<float>(y) + 0.5f;
+    float xa = a.x + sAC * (py - a.y);
+    float xb = py < b.y ? (b.y - a.y > 0 ? a.x + sAB * (py - a.y) : b.x)
+                        : (c.y - b.y > 0 ? b.x + sBC * (py - b.y) : b.x);
+    float l = xa < xb ? xa : xb, r = xa < xb ? xb : xa;
+    int x0 = std::max(0, static_cast<int>(std::ceil(l - 0.5f)));
+    int x1 = std::min(viewW, static_cast<int>(std::ceil(r - 0.5f)));
+    if (x1 > x0)
+      spans_.push_back({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1.0f});
+  }
+  if (spans_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
 }
 
 void ShapeBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   bool blend = col.a < 255;
   if (col.a == 0) return;
+  // SDL tests every pixel of a triangle's bounding box, so long thin ones (road lines) cost as much
+  // as big ones.
+  float bw = std::max({a.x, b.x, c.x}) - std::min({a.x, b.x, c.x});
+  float bh = std::max({a.y, b.y, c.y}) - std::min({a.y, b.y, c.y});
+  if (!blend && bw * bh > kSpanArea) {
+    Flush();  // what was drawn before goes first
+    FillSpans(a, b, c, col);
+    return;
+  }
   if (blend != blended_ && !verts_.empty()) Flush();
   blended_ = blend;
   SDL_FPoint zero{0, 0};
   verts_.push_back({{a.x, a.y}, col, zero});
   verts_.push_back({{b.x, b.y}, col, zero});
   verts_.push_back({{c.x, c.y}, col, zero});
+}
+
+void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
+  if (w * h < 256) {
+    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
+    return;
+  }
+  if (col.a == 0) return;
+  Flush();
+  SDL_SetRenderDrawBlendMode(renderer_, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  // Whole pixels whose centres are inside, as the triangles and rows are filled.
+  float x0 = std::ceil(x - 0.5f), y0 = std::ceil(y - 0.5f);
+  SDL_FRect r{x0, y0, std::ceil(x + w - 0.5f) - x0, std::ceil(y + h - 0.5f) - y0};
+  if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
 }
 
 void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {
@@ -31,8 +90,10 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
   Rect(x + radius, y, w - 2 * radius, h, col);
   Rect(x, y + radius, radius, h - 2 * radius, col);
   Rect(x + w - radius, y + radius, radius, h - 2 * radius, col);
-  int seg = std::clamp(static_cast<int>(radius / 2), 3, 10);
-  Vec2 centres[4] = {{x + w - radius, y + radius}, {x + radius, y + radius}, {x + radius, y + h - radius},
+  int seg = std::clamp(static_cast<int>(radius / 4), 2, 6);
+  Vec2 centres[4] = {{x + w - radius, y + radius},
+                     {x + radius, y + radius},
+                     {x + radius, y + h - radius},
                      {x + w - radius, y + h - radius}};
   for (int k = 0; k < 4; ++k) {
     float start = static_cast<float>(k) * kTau / 4;
@@ -46,15 +107,25 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
   }
 }
 
+namespace {
+// Enough segments that a circle of this radius looks round, and no more: every triangle costs.
+int SegmentsFor(float r, int most) {
+  return std::clamp(static_cast<int>(r * 0.6f), 8, std::max(8, most));
+}
+}  // namespace
+
 void ShapeBatch::Circle(Vec2 c, float r, SDL_Color col, int segments) {
+  segments = SegmentsFor(r, segments);
   for (int i = 0; i < segments; ++i) {
     float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
-    Triangle(c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, col);
+    Triangle(c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r},
+             {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}, col);
   }
 }
 
 void ShapeBatch::Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments) {
+  segments = SegmentsFor(r1, segments);
   for (int i = 0; i < segments; ++i) {
     float a0 = kTau * static_cast<float>(i) / static_cast<float>(segments);
     float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(segments);
@@ -69,7 +140,8 @@ void ShapeBatch::Pie(Vec2 c, float r, float fraction, SDL_Color col, int segment
   for (int i = 0; i < n; ++i) {
     float a0 = kTau * fraction * static_cast<float>(i) / static_cast<float>(n);
     float a1 = kTau * fraction * static_cast<float>(i + 1) / static_cast<float>(n);
-    Triangle(c, {c.x + std::sin(a0) * r, c.y - std::cos(a0) * r}, {c.x + std::sin(a1) * r, c.y - std::cos(a1) * r}, col);
+    Triangle(c, {c.x + std::sin(a0) * r, c.y - std::cos(a0) * r},
+             {c.x + std::sin(a1) * r, c.y - std::cos(a1) * r}, col);
   }
 }
 

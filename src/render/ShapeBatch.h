@@ -20,14 +20,16 @@ class ShapeBatch {
   }
 
   // Translucent triangles go to their own batch with blending on; opaque ones draw faster without it.
+  // Large opaque triangles (the ground, the forecourt, long road lines) are filled as rows of pixels,
+  // which SDL's software renderer fills many times faster than it rasterises a triangle.
   void Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
   void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, SDL_Color col) {
     Triangle(a, b, c, col);
     Triangle(a, c, d, col);
   }
-  void Rect(float x, float y, float w, float h, SDL_Color col) {
-    Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
-  }
+  // An upright rectangle; a large one is one fill of the renderer, blended or not, which SDL's
+  // software renderer does far faster than two triangles.
+  void Rect(float x, float y, float w, float h, SDL_Color col);
   void RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col);
   void Circle(Vec2 c, float r, SDL_Color col, int segments = 24);
   void Ring(Vec2 c, float r0, float r1, SDL_Color col, int segments = 24);
@@ -41,7 +43,9 @@ class ShapeBatch {
 
  private:
   SDL_Renderer* renderer_;
+  void FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
   std::vector<SDL_Vertex> verts_;
+  std::vector<SDL_FRect> spans_;
   bool blended_ = false;
 };
 

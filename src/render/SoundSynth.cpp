@@ -22,7 +22,8 @@ struct Mix {
       float x = static_cast<float>(i - At(t)) / static_cast<float>(rate);
       float env = std::exp(-x * decay) * std::min(1.0f, x * 400);
       s[i] += gain * env *
-              (std::sin(kTau * freq * x) + 0.35f * std::sin(kTau * freq * 2.01f * x) + 0.15f * std::sin(kTau * freq * 3.02f * x));
+              (std::sin(kTau * freq * x) + 0.35f * std::sin(kTau * freq * 2.01f * x) +
+               0.15f * std::sin(kTau * freq * 3.02f * x));
     }
   }
   // A short burst of filtered noise: knocks, clicks and the till's drawer.
@@ -67,7 +68,8 @@ const std::vector<std::string>& SoundSynth::Names() {
 std::string SoundSynth::Canonical(std::string_view clip) {
   std::string c;
   for (char ch : clip)
-    if (std::isalnum(static_cast<unsigned char>(ch))) c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (std::isalnum(static_cast<unsigned char>(ch)))
+      c += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   // The names the scenes use for the same effects.
   if (c == "build" || c == "building" || c == "upgrade") c = "construction";
   if (c == "gift" || c == "reward") c = "present";
@@ -88,7 +90,8 @@ std::vector<std::int16_t> SoundSynth::Make(std::string_view name, int rate) {
       m.Thump(t, 110, 0.18f, 0.9f);
       m.Knock(t, 0.09f, 0.8f, 0.5f, 17u + static_cast<unsigned>(i));
     }
-    for (int i = 0; i < 4; ++i) m.Knock(0.8f + 0.09f * static_cast<float>(i), 0.08f, 0.35f, 0.9f, 99u + static_cast<unsigned>(i));
+    for (int i = 0; i < 4; ++i)
+      m.Knock(0.8f + 0.09f * static_cast<float>(i), 0.08f, 0.35f, 0.9f, 99u + static_cast<unsigned>(i));
     m.Thump(1.25f, 95, 0.25f, 1.0f);
     m.Knock(1.25f, 0.1f, 0.9f, 0.45f, 7u);
     return m.Out();
@@ -113,7 +116,7 @@ std::vector<std::int16_t> SoundSynth::Make(std::string_view name, int rate) {
     Mix m(1.1f, rate);
     m.Knock(0.0f, 0.12f, 0.7f, 0.6f, 3u);  // the drawer
     m.Thump(0.0f, 160, 0.1f, 0.4f);
-    m.Bell(0.1f, 2093.0f, 0.9f, 0.6f, 4.5f);  // ka-
+    m.Bell(0.1f, 2093.0f, 0.9f, 0.6f, 4.5f);    // ka-
     m.Bell(0.22f, 2637.0f, 0.85f, 0.6f, 4.0f);  // -ching
     return m.Out();
   }

@@ -41,7 +41,8 @@ int StationShowcase::Fill(Scene& scene) {
   // Every pump space and every other building space is taken.
   for (int n = 1; n <= 4; ++n) {
     for (int s = 0; s < 2; ++s) {
-      if (SceneObject* sp = scene.FindPath("Pumps/Fuel_Pump_" + std::to_string(n) + "/Space_" + std::to_string(s)))
+      if (SceneObject* sp =
+              scene.FindPath("Pumps/Fuel_Pump_" + std::to_string(n) + "/Space_" + std::to_string(s)))
         AddCar(scene, root, next(), sp->GetTransform().Position(), 180);
     }
   }

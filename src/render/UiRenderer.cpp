@@ -18,8 +18,12 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-Color WithAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color Mul(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+Color WithAlpha(Color c, float a) {
+  return {c.r, c.g, c.b, c.a * a};
+}
 Color Rgb(unsigned rgb, float a = 1) {
   return {static_cast<float>((rgb >> 16) & 255) / 255.0f, static_cast<float>((rgb >> 8) & 255) / 255.0f,
           static_cast<float>(rgb & 255) / 255.0f, a};
@@ -28,12 +32,47 @@ Color Rgb(unsigned rgb, float a = 1) {
 }  // namespace
 
 bool UiRenderer::KnownSprite(const std::string& name) {
-  static const char* names[] = {"coin", "diamond", "gear", "hammer", "cart", "present", "clock", "circle",
-                                "star", "bolt",  "close",   "sound_on", "sound_off", "arrow", "fuel"};
+  static const char* names[] = {"coin",           "diamond",
+                                "gear",           "hammer",
+                                "cart",           "present",
+                                "clock",          "circle",
+                                "star",           "bolt",
+                                "close",          "sound_on",
+                                "sound_off",      "arrow",
+                                "fuel",           "icon_coin",
+                                "icon_lock",      "icon_pump",
+                                "icon_cafe",      "icon_carwash",
+                                "icon_hotdog",    "icon_autoservice",
+                                "icon_pizza",     "icon_ramen",
+                                "icon_income",    "icon_income_x2",
+                                "icon_income_x5", "icon_speed",
+                                "icon_speed_x2",  "icon_speed_x5"};
   return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Color tint) {
+void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color tint) {
+  // The menu's icons: several are drawn as the plain sprites, the boosts with a badge of their factor.
+  static const std::pair<const char*, const char*> same[] = {
+      {"icon_coin", "coin"},      {"icon_pump", "fuel"},      {"icon_income", "coin"},
+      {"icon_income_x2", "coin"}, {"icon_income_x5", "coin"}, {"icon_speed", "bolt"},
+      {"icon_speed_x2", "bolt"},  {"icon_speed_x5", "bolt"}};
+  for (const auto& [from, to] : same) {
+    if (name != from) continue;
+    DrawSprite(to, r, tint);
+    std::string n = name;
+    if (n.size() > 3 && n[n.size() - 3] == '_' && n[n.size() - 2] == 'x') {
+      batch_.Flush();
+      float s = std::min(r.w, r.h);
+      ScreenRect badge{r.x + r.w / 2, r.y + r.h / 2, r.w / 2 + s * 0.1f, r.h / 2 + s * 0.1f};
+      batch_.RoundedRect(badge.x, badge.y, badge.w, badge.h, s * 0.12f,
+                         ShapeBatch::ToSdl(Mul(Rgb(0xc0392b), tint)));
+      batch_.Flush();
+      fonts_.Draw(n.substr(n.size() - 2), FontLibrary::Face::General, s * 0.36f, true,
+                  Mul(Rgb(0xffffff), tint), badge, "center");
+    }
+    return;
+  }
+  const std::string& sprite = name;
   float s = std::min(r.w, r.h);
   Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
   auto col = [&](unsigned rgb) { return ShapeBatch::ToSdl(Mul(Rgb(rgb), tint)); };
@@ -44,12 +83,16 @@ void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Colo
     b.Ring(c, s * 0.26f, s * 0.31f, col(0xc98a12));
     b.Rect(c.x - s * 0.05f, c.y - s * 0.2f, s * 0.1f, s * 0.4f, col(0xc98a12));
   } else if (sprite == "diamond") {
-    Vec2 top[4] = {{c.x - s * 0.3f, c.y - s * 0.35f}, {c.x + s * 0.3f, c.y - s * 0.35f}, {c.x + s * 0.48f, c.y - s * 0.1f},
+    Vec2 top[4] = {{c.x - s * 0.3f, c.y - s * 0.35f},
+                   {c.x + s * 0.3f, c.y - s * 0.35f},
+                   {c.x + s * 0.48f, c.y - s * 0.1f},
                    {c.x - s * 0.48f, c.y - s * 0.1f}};
     b.Polygon(top, 4, col(0x8fe3ff));
-    Vec2 low[3] = {{c.x - s * 0.48f, c.y - s * 0.1f}, {c.x + s * 0.48f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
+    Vec2 low[3] = {
+        {c.x - s * 0.48f, c.y - s * 0.1f}, {c.x + s * 0.48f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
     b.Polygon(low, 3, col(0x2fa6e0));
-    Vec2 shine[3] = {{c.x - s * 0.15f, c.y - s * 0.1f}, {c.x + s * 0.15f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
+    Vec2 shine[3] = {
+        {c.x - s * 0.15f, c.y - s * 0.1f}, {c.x + s * 0.15f, c.y - s * 0.1f}, {c.x, c.y + s * 0.45f}};
     b.Polygon(shine, 3, col(0x5cc8f5));
   } else if (sprite == "gear") {
     for (int i = 0; i < 8; ++i) {
@@ -61,14 +104,20 @@ void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Colo
     }
     b.Ring(c, s * 0.16f, s * 0.36f, col(0xffffff));
   } else if (sprite == "hammer") {
-    Vec2 handle[4] = {{c.x - s * 0.36f, c.y + s * 0.36f}, {c.x - s * 0.26f, c.y + s * 0.44f}, {c.x + s * 0.12f, c.y - s * 0.02f},
+    Vec2 handle[4] = {{c.x - s * 0.36f, c.y + s * 0.36f},
+                      {c.x - s * 0.26f, c.y + s * 0.44f},
+                      {c.x + s * 0.12f, c.y - s * 0.02f},
                       {c.x + s * 0.02f, c.y - s * 0.1f}};
     b.Polygon(handle, 4, col(0xc58b4c));
-    Vec2 head[4] = {{c.x - s * 0.05f, c.y - s * 0.3f}, {c.x + s * 0.15f, c.y - s * 0.48f}, {c.x + s * 0.46f, c.y - s * 0.14f},
+    Vec2 head[4] = {{c.x - s * 0.05f, c.y - s * 0.3f},
+                    {c.x + s * 0.15f, c.y - s * 0.48f},
+                    {c.x + s * 0.46f, c.y - s * 0.14f},
                     {c.x + s * 0.26f, c.y + s * 0.04f}};
     b.Polygon(head, 4, col(0xdfe6ee));
   } else if (sprite == "cart") {
-    Vec2 basket[4] = {{c.x - s * 0.36f, c.y - s * 0.25f}, {c.x + s * 0.44f, c.y - s * 0.25f}, {c.x + s * 0.3f, c.y + s * 0.12f},
+    Vec2 basket[4] = {{c.x - s * 0.36f, c.y - s * 0.25f},
+                      {c.x + s * 0.44f, c.y - s * 0.25f},
+                      {c.x + s * 0.3f, c.y + s * 0.12f},
                       {c.x - s * 0.24f, c.y + s * 0.12f}};
     b.Polygon(basket, 4, col(0xffffff));
     b.Rect(c.x - s * 0.48f, c.y - s * 0.36f, s * 0.16f, s * 0.07f, col(0xffffff));
@@ -96,8 +145,12 @@ void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Colo
     }
     for (int i = 0; i < 10; ++i) b.Triangle(c, p[i], p[(i + 1) % 10], col(0xf5c842));
   } else if (sprite == "bolt") {
-    Vec2 p1[3] = {{c.x + s * 0.15f, c.y - s * 0.5f}, {c.x - s * 0.3f, c.y + s * 0.08f}, {c.x + s * 0.05f, c.y + s * 0.02f}};
-    Vec2 p2[3] = {{c.x - s * 0.05f, c.y - s * 0.02f}, {c.x + s * 0.3f, c.y - s * 0.08f}, {c.x - s * 0.15f, c.y + s * 0.5f}};
+    Vec2 p1[3] = {{c.x + s * 0.15f, c.y - s * 0.5f},
+                  {c.x - s * 0.3f, c.y + s * 0.08f},
+                  {c.x + s * 0.05f, c.y + s * 0.02f}};
+    Vec2 p2[3] = {{c.x - s * 0.05f, c.y - s * 0.02f},
+                  {c.x + s * 0.3f, c.y - s * 0.08f},
+                  {c.x - s * 0.15f, c.y + s * 0.5f}};
     b.Polygon(p1, 3, col(0xf5c842));
     b.Polygon(p2, 3, col(0xf5c842));
   } else if (sprite == "close") {
@@ -108,7 +161,9 @@ void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Colo
     }
   } else if (sprite == "sound_on" || sprite == "sound_off") {
     b.Rect(c.x - s * 0.4f, c.y - s * 0.12f, s * 0.18f, s * 0.24f, col(0xffffff));
-    Vec2 cone[4] = {{c.x - s * 0.22f, c.y - s * 0.12f}, {c.x + s * 0.02f, c.y - s * 0.36f}, {c.x + s * 0.02f, c.y + s * 0.36f},
+    Vec2 cone[4] = {{c.x - s * 0.22f, c.y - s * 0.12f},
+                    {c.x + s * 0.02f, c.y - s * 0.36f},
+                    {c.x + s * 0.02f, c.y + s * 0.36f},
                     {c.x - s * 0.22f, c.y + s * 0.12f}};
     b.Polygon(cone, 4, col(0xffffff));
     if (sprite == "sound_on") {
@@ -131,6 +186,56 @@ void UiRenderer::DrawSprite(const std::string& sprite, const ScreenRect& r, Colo
     b.Rect(c.x - s * 0.22f, c.y - s * 0.32f, s * 0.28f, s * 0.2f, col(0xf6f7eb));
     b.Rect(c.x + s * 0.14f, c.y - s * 0.2f, s * 0.2f, s * 0.06f, col(0x2a2a2e));
     b.Rect(c.x + s * 0.3f, c.y - s * 0.2f, s * 0.06f, s * 0.4f, col(0x2a2a2e));
+  } else if (sprite == "icon_lock") {
+    b.Ring({c.x, c.y - s * 0.1f}, s * 0.17f, s * 0.27f, col(0x95a5a6), 16);
+    b.RoundedRect(c.x - s * 0.34f, c.y - s * 0.08f, s * 0.68f, s * 0.52f, s * 0.08f, col(0xf1c40f));
+    b.Circle({c.x, c.y + s * 0.12f}, s * 0.07f, col(0x7f6000), 10);
+    b.Rect(c.x - s * 0.03f, c.y + s * 0.12f, s * 0.06f, s * 0.16f, col(0x7f6000));
+  } else if (sprite == "icon_cafe") {
+    b.Ring({c.x + s * 0.25f, c.y + s * 0.05f}, s * 0.08f, s * 0.16f, col(0xc8734a), 14);
+    b.RoundedRect(c.x - s * 0.36f, c.y - s * 0.2f, s * 0.56f, s * 0.56f, s * 0.1f, col(0xc8734a));
+    b.Rect(c.x - s * 0.3f, c.y - s * 0.16f, s * 0.44f, s * 0.1f, col(0x6b4a35));
+    b.Rect(c.x - s * 0.2f, c.y - s * 0.46f, s * 0.05f, s * 0.18f, col(0xb0b8c0));
+    b.Rect(c.x - s * 0.02f, c.y - s * 0.44f, s * 0.05f, s * 0.16f, col(0xb0b8c0));
+  } else if (sprite == "icon_carwash") {
+    b.RoundedRect(c.x - s * 0.42f, c.y, s * 0.84f, s * 0.26f, s * 0.08f, col(0x3f8fd1));
+    b.RoundedRect(c.x - s * 0.24f, c.y - s * 0.18f, s * 0.46f, s * 0.22f, s * 0.06f, col(0x3f8fd1));
+    b.Circle({c.x - s * 0.24f, c.y + s * 0.28f}, s * 0.09f, col(0x2a2a2e), 12);
+    b.Circle({c.x + s * 0.24f, c.y + s * 0.28f}, s * 0.09f, col(0x2a2a2e), 12);
+    b.Circle({c.x - s * 0.3f, c.y - s * 0.36f}, s * 0.1f, col(0xd8f3ff), 12);
+    b.Circle({c.x + s * 0.05f, c.y - s * 0.42f}, s * 0.07f, col(0xd8f3ff), 12);
+    b.Circle({c.x + s * 0.34f, c.y - s * 0.32f}, s * 0.09f, col(0xd8f3ff), 12);
+  } else if (sprite == "icon_hotdog") {
+    b.RoundedRect(c.x - s * 0.44f, c.y - s * 0.08f, s * 0.88f, s * 0.3f, s * 0.14f, col(0xe8b25a));
+    b.RoundedRect(c.x - s * 0.48f, c.y - s * 0.16f, s * 0.96f, s * 0.18f, s * 0.09f, col(0xb5482f));
+    b.Rect(c.x - s * 0.34f, c.y - s * 0.1f, s * 0.68f, s * 0.04f, col(0xf4d03f));
+  } else if (sprite == "icon_autoservice") {
+    Vec2 d = Vec2{0.7071f, -0.7071f}, p{0.7071f, 0.7071f};
+    Vec2 q[4] = {c - d * (s * 0.36f) - p * (s * 0.07f), c + d * (s * 0.2f) - p * (s * 0.07f),
+                 c + d * (s * 0.2f) + p * (s * 0.07f), c - d * (s * 0.36f) + p * (s * 0.07f)};
+    b.Polygon(q, 4, col(0xdfe6ee));
+    b.Ring(c + d * (s * 0.28f), s * 0.08f, s * 0.2f, col(0xdfe6ee), 16);
+  } else if (sprite == "icon_pizza") {
+    Vec2 slice[3] = {
+        {c.x - s * 0.4f, c.y - s * 0.3f}, {c.x + s * 0.4f, c.y - s * 0.3f}, {c.x, c.y + s * 0.45f}};
+    b.Polygon(slice, 3, col(0xf4c542));
+    b.Rect(c.x - s * 0.42f, c.y - s * 0.4f, s * 0.84f, s * 0.12f, col(0xc98a3a));
+    b.Circle({c.x - s * 0.12f, c.y - s * 0.1f}, s * 0.08f, col(0xc0392b), 10);
+    b.Circle({c.x + s * 0.14f, c.y - s * 0.08f}, s * 0.07f, col(0xc0392b), 10);
+    b.Circle({c.x, c.y + s * 0.15f}, s * 0.06f, col(0xc0392b), 10);
+  } else if (sprite == "icon_ramen") {
+    Vec2 bowl[13];
+    for (int i = 0; i <= 12; ++i) {
+      float a = kPi * static_cast<float>(i) / 12;
+      bowl[i] = {c.x + std::cos(a) * s * 0.45f, c.y - s * 0.02f + std::sin(a) * s * 0.42f};
+    }
+    b.Polygon(bowl, 13, col(0xe53935));
+    b.Rect(c.x - s * 0.45f, c.y - s * 0.08f, s * 0.9f, s * 0.08f, col(0xf5e6a8));
+    Vec2 stick[4] = {{c.x + s * 0.05f, c.y - s * 0.1f},
+                     {c.x + s * 0.4f, c.y - s * 0.48f},
+                     {c.x + s * 0.45f, c.y - s * 0.44f},
+                     {c.x + s * 0.1f, c.y - s * 0.06f}};
+    b.Polygon(stick, 4, col(0x8d5a3b));
   } else {
     b.Rect(r.x, r.y, r.w, r.h, ShapeBatch::ToSdl(tint));
   }
@@ -148,7 +253,8 @@ void UiRenderer::DrawImage(const Image& image, const ScreenRect& r, Color tint, 
   if (image.fillMethod == "horizontal") {
     if (fill > 0) batch_.RoundedRect(r.x, r.y, r.w * fill, r.h, image.cornerRadius * scale, col);
   } else if (image.fillMethod == "vertical") {
-    if (fill > 0) batch_.RoundedRect(r.x, r.y + r.h * (1 - fill), r.w, r.h * fill, image.cornerRadius * scale, col);
+    if (fill > 0)
+      batch_.RoundedRect(r.x, r.y + r.h * (1 - fill), r.w, r.h * fill, image.cornerRadius * scale, col);
   } else if (image.fillMethod == "radial") {
     if (fill > 0) batch_.Pie({r.x + r.w / 2, r.y + r.h / 2}, std::min(r.w, r.h) / 2, fill, col);
   } else {
@@ -182,12 +288,15 @@ void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
       float y = r.y + (r.h - h) / 2;
       batch_.RoundedRect(r.x, y, r.w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(Rgb(0x2c3e50, 0.55f), e.alpha)));
       float fw = r.w * sl->Normalized();
-      if (fw > 0) batch_.RoundedRect(r.x, y, fw, h, h / 2, ShapeBatch::ToSdl(WithAlpha(sl->fillColor, e.alpha)));
+      if (fw > 0)
+        batch_.RoundedRect(r.x, y, fw, h, h / 2, ShapeBatch::ToSdl(WithAlpha(sl->fillColor, e.alpha)));
       if (sl->interactable)
-        batch_.Circle({r.x + fw, r.y + r.h / 2}, h * 0.9f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
+        batch_.Circle({r.x + fw, r.y + r.h / 2}, h * 0.9f,
+                      ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
     }
-    if (const Toggle* tg = o.Get<Toggle>()) {
-      // A switch on the right of the toggle's rectangle: green and knob right when on.
+    if (const Toggle* tg = o.Get<Toggle>(); tg && !o.Get<Image>()) {
+      // A toggle with no look of its own is a switch at the right of its rectangle: green and knob
+      // right when on. Tabs and check boxes made of images show those instead.
       float h = std::min(r.h * 0.7f, 34 * e.scale), w = h * 1.8f;
       float x = r.x + r.w - w, y = r.y + (r.h - h) / 2;
       Color track = tg->isOn ? Rgb(0x2ecc71) : Rgb(0x95a5a6);
@@ -199,8 +308,8 @@ void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
     if (const Text* t = o.Get<Text>()) {
       batch_.Flush();  // text goes over the shapes drawn before it
       Color c = Mul(t->color, tint);
-      fonts_.Draw(t->text, FontLibrary::FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold, c, r,
-                  t->alignment);
+      fonts_.Draw(t->text, FontLibrary::FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold,
+                  c, r, t->alignment);
     }
   }
   batch_.Flush();

@@ -17,7 +17,8 @@ class Image;
 
 class UiRenderer {
  public:
-  UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts), batch_(renderer) {}
+  UiRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+      : renderer_(renderer), fonts_(fonts), batch_(renderer) {}
   void Draw(const Scene& scene, int screenW, int screenH);
   // The names of the procedural sprites an Image can show.
   static bool KnownSprite(const std::string& name);

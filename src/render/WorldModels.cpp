@@ -36,7 +36,8 @@ void Windows(ModelMesh& m, float x, float z0, float z1, float y0, float y1, int 
   float off = nx * 0.02f;
   for (int i = 0; i < count; ++i) {
     float a = z0 + step * (static_cast<float>(i) + 0.2f), b = z0 + step * (static_cast<float>(i) + 0.8f);
-    m.Quad({x + off, y0, a}, {x + off, y0, b}, {x + off, y1, b}, {x + off, y1, a}, {nx, 0, 0}, Paint::Own, kGlass);
+    m.Quad({x + off, y0, a}, {x + off, y0, b}, {x + off, y1, b}, {x + off, y1, a}, {nx, 0, 0}, Paint::Own,
+           kGlass);
   }
 }
 
@@ -44,8 +45,8 @@ void WindowsZ(ModelMesh& m, float z, float x0, float x1, float y0, float y1, int
   float step = (x1 - x0) / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
     float a = x0 + step * (static_cast<float>(i) + 0.2f), b = x0 + step * (static_cast<float>(i) + 0.8f);
-    m.Quad({a, y0, z + 0.02f}, {b, y0, z + 0.02f}, {b, y1, z + 0.02f}, {a, y1, z + 0.02f}, {0, 0, 1}, Paint::Own,
-           kGlass);
+    m.Quad({a, y0, z + 0.02f}, {b, y0, z + 0.02f}, {b, y1, z + 0.02f}, {a, y1, z + 0.02f}, {0, 0, 1},
+           Paint::Own, kGlass);
   }
 }
 
@@ -93,8 +94,8 @@ void CarWash(ModelMesh& m, Vec3 s) {
   m.Box({-hw, 0, -hd}, {hw, h, hd}, Paint::Body);
   // The tunnel the cars drive through, open at both ends.
   float ow = hw * 0.65f, oh = h * 0.75f;
-  m.Quad({-ow, 0.01f, hd + 0.02f}, {ow, 0.01f, hd + 0.02f}, {ow, oh, hd + 0.02f}, {-ow, oh, hd + 0.02f}, {0, 0, 1},
-         Paint::Own, Hex(0x1b2630));
+  m.Quad({-ow, 0.01f, hd + 0.02f}, {ow, 0.01f, hd + 0.02f}, {ow, oh, hd + 0.02f}, {-ow, oh, hd + 0.02f},
+         {0, 0, 1}, Paint::Own, Hex(0x1b2630));
   m.Cylinder({-ow * 0.55f, 0, hd - 0.35f}, 0.28f, 0.28f, oh * 0.95f, 8, Paint::Own, Hex(0x45c4e6));
   m.Cylinder({ow * 0.55f, 0, hd - 0.35f}, 0.28f, 0.28f, oh * 0.95f, 8, Paint::Own, Hex(0x45c4e6));
   // Stripes along the side and a curved blue roof.
@@ -104,9 +105,11 @@ void CarWash(ModelMesh& m, Vec3 s) {
   m.SetTone(1);
   for (int i = 0; i < 6; ++i) {
     float a0 = 3.14159f * static_cast<float>(i) / 6, a1 = 3.14159f * static_cast<float>(i + 1) / 6;
-    Vec3 p0{-hw * std::cos(a0), h + 0.8f * std::sin(a0), 0}, p1{-hw * std::cos(a1), h + 0.8f * std::sin(a1), 0};
+    Vec3 p0{-hw * std::cos(a0), h + 0.8f * std::sin(a0), 0},
+        p1{-hw * std::cos(a1), h + 0.8f * std::sin(a1), 0};
     Vec3 n = Vec3{-std::cos((a0 + a1) / 2), std::sin((a0 + a1) / 2), 0}.Normalized();
-    m.Quad({p0.x, p0.y, -hd}, {p0.x, p0.y, hd}, {p1.x, p1.y, hd}, {p1.x, p1.y, -hd}, n, Paint::Own, Hex(0x2c6fb0));
+    m.Quad({p0.x, p0.y, -hd}, {p0.x, p0.y, hd}, {p1.x, p1.y, hd}, {p1.x, p1.y, -hd}, n, Paint::Own,
+           Hex(0x2c6fb0));
   }
   // Bubbles on the roof.
   m.Ball({-0.6f, h + 1.0f, 1.0f}, {0.35f, 0.35f, 0.35f}, 6, 4, Paint::Own, kWhite);
@@ -117,9 +120,11 @@ void CarWash(ModelMesh& m, Vec3 s) {
 void HotDog(ModelMesh& m, Vec3 s) {
   float hw = s.x / 2 * 0.55f, hd = s.z / 2 * 0.55f, h = s.y * 0.55f;
   m.Box({-hw, 0, -hd}, {hw, h, hd}, Paint::Body);
-  m.Quad({-hw - 0.02f, h * 0.45f, -hd * 0.8f}, {-hw - 0.02f, h * 0.45f, hd * 0.8f}, {-hw - 0.02f, h * 0.9f, hd * 0.8f},
-         {-hw - 0.02f, h * 0.9f, -hd * 0.8f}, {-1, 0, 0}, Paint::Own, kDark);
-  m.Box({-hw - 0.35f, h * 0.42f, -hd * 0.85f}, {-hw, h * 0.47f, hd * 0.85f}, Paint::Own, kWhite);  // the counter
+  m.Quad({-hw - 0.02f, h * 0.45f, -hd * 0.8f}, {-hw - 0.02f, h * 0.45f, hd * 0.8f},
+         {-hw - 0.02f, h * 0.9f, hd * 0.8f}, {-hw - 0.02f, h * 0.9f, -hd * 0.8f}, {-1, 0, 0}, Paint::Own,
+         kDark);
+  m.Box({-hw - 0.35f, h * 0.42f, -hd * 0.85f}, {-hw, h * 0.47f, hd * 0.85f}, Paint::Own,
+        kWhite);  // the counter
   m.Box({-hw - 0.1f, h, -hd - 0.1f}, {hw + 0.1f, h + 0.12f, hd + 0.1f}, Paint::Own, Hex(0xc0392b));
   // The hot dog on the roof: a bun and a sausage with mustard.
   float top = h + 0.12f;
@@ -141,14 +146,15 @@ void Service(ModelMesh& m, Vec3 s) {
     float z0 = -hd + 0.35f + static_cast<float>(d) * hd, z1 = z0 + hd - 0.7f;
     for (int r = 0; r < 5; ++r) {
       float y0 = 0.05f + static_cast<float>(r) * h * 0.14f, y1 = y0 + h * 0.12f;
-      m.Quad({-hw - 0.02f, y0, z0}, {-hw - 0.02f, y0, z1}, {-hw - 0.02f, y1, z1}, {-hw - 0.02f, y1, z0}, {-1, 0, 0},
-             Paint::Own, r % 2 ? Hex(0xb9c0c8) : Hex(0xa3abb5));
+      m.Quad({-hw - 0.02f, y0, z0}, {-hw - 0.02f, y0, z1}, {-hw - 0.02f, y1, z1}, {-hw - 0.02f, y1, z0},
+             {-1, 0, 0}, Paint::Own, r % 2 ? Hex(0xb9c0c8) : Hex(0xa3abb5));
     }
   }
   // A flat roof with a yellow band, and a stack of tyres.
   m.Box({-hw - 0.1f, h, -hd - 0.1f}, {hw + 0.1f, h + 0.3f, hd + 0.1f}, Paint::Own, Hex(0xf1c40f));
   for (int i = 0; i < 3; ++i)
-    m.Cylinder({-hw - 0.7f, 0.3f * static_cast<float>(i), hd + 0.4f}, 0.4f, 0.4f, 0.28f, 10, Paint::Own, kTyre);
+    m.Cylinder({-hw - 0.7f, 0.3f * static_cast<float>(i), hd + 0.4f}, 0.4f, 0.4f, 0.28f, 10, Paint::Own,
+               kTyre);
   m.Cylinder({-hw - 0.7f, 0.9f, hd + 0.4f}, 0.18f, 0.18f, 0.01f, 10, Paint::Own, Hex(0x555555));
   SignBoard(m, {0, h + 1.15f, 0.6f}, 3.4f, 1.0f, kDark, Hex(0xf1c40f));
 }
@@ -159,15 +165,16 @@ void Pizza(ModelMesh& m, Vec3 s) {
   Windows(m, -hw, -hd, hd, h * 0.25f, h * 0.8f, 2, true);
   WindowsZ(m, hd, -hw, hw, h * 0.25f, h * 0.8f, 2);
   GableRoof(m, hw + 0.25f, hd + 0.2f, h, 1.3f, Paint::Body);
-  m.Box({0.6f, h + 0.5f, -hd * 0.5f}, {1.0f, h + 1.6f, -hd * 0.5f + 0.4f}, Paint::Own, Hex(0x8d5a3b));  // oven chimney
+  m.Box({0.6f, h + 0.5f, -hd * 0.5f}, {1.0f, h + 1.6f, -hd * 0.5f + 0.4f}, Paint::Own,
+        Hex(0x8d5a3b));  // oven chimney
   // A pizza standing in front of the door.
   m.Cylinder({-hw - 0.9f, 0, hd - 0.6f}, 0.06f, 0.06f, 1.0f, 4, Paint::Own, kDark);
   m.Cylinder({-hw - 0.9f, 1.0f, hd - 0.6f}, 0.6f, 0.6f, 0.08f, 12, Paint::Own, Hex(0xe0a53a));
   m.Cylinder({-hw - 0.9f, 1.08f, hd - 0.6f}, 0.5f, 0.5f, 0.01f, 12, Paint::Own, Hex(0xf4c542));
   for (int i = 0; i < 5; ++i) {
     float a = static_cast<float>(i) * 1.2566f;
-    m.Cylinder({-hw - 0.9f + 0.3f * std::sin(a), 1.09f, hd - 0.6f + 0.3f * std::cos(a)}, 0.09f, 0.09f, 0.01f, 6,
-               Paint::Own, Hex(0xc0392b));
+    m.Cylinder({-hw - 0.9f + 0.3f * std::sin(a), 1.09f, hd - 0.6f + 0.3f * std::cos(a)}, 0.09f, 0.09f, 0.01f,
+               6, Paint::Own, Hex(0xc0392b));
   }
   SignBoard(m, {-0.3f, h + 2.15f, 0.5f}, 2.8f, 1.0f, Hex(0x2e7d32), kWhite);
 }
@@ -179,7 +186,8 @@ void Ramen(ModelMesh& m, Vec3 s) {
   // Two roofs, the lower one wide, each with upturned dark-red eaves.
   m.Box({-hw - 0.5f, h, -hd - 0.5f}, {hw + 0.5f, h + 0.25f, hd + 0.5f}, Paint::Body);
   m.Box({-hw * 0.7f, h + 0.25f, -hd * 0.7f}, {hw * 0.7f, h + 0.9f, hd * 0.7f}, Paint::Own, Hex(0xf5efe0));
-  m.Box({-hw * 0.7f - 0.4f, h + 0.9f, -hd * 0.7f - 0.4f}, {hw * 0.7f + 0.4f, h + 1.1f, hd * 0.7f + 0.4f}, Paint::Body);
+  m.Box({-hw * 0.7f - 0.4f, h + 0.9f, -hd * 0.7f - 0.4f}, {hw * 0.7f + 0.4f, h + 1.1f, hd * 0.7f + 0.4f},
+        Paint::Body);
   m.Cylinder({0, h + 1.1f, 0}, 0.5f, 0.0f, 0.5f, 4, Paint::Body);
   // Red lanterns at the front corners.
   m.Ball({-hw - 0.3f, h - 0.35f, -hd + 0.3f}, {0.22f, 0.3f, 0.22f}, 6, 4, Paint::Own, Hex(0xe53935));
@@ -203,8 +211,8 @@ void Pump(ModelMesh& m, Vec3 s) {
     m.Quad({x, s.y * 0.55f, -pd * 0.7f}, {x, s.y * 0.55f, pd * 0.7f}, {x, s.y * 0.8f, pd * 0.7f},
            {x, s.y * 0.8f, -pd * 0.7f}, {side, 0, 0}, Paint::Own, Hex(0x1e2a33));
     m.Quad({x + side * 0.005f, s.y * 0.6f, -pd * 0.5f}, {x + side * 0.005f, s.y * 0.6f, pd * 0.5f},
-           {x + side * 0.005f, s.y * 0.66f, pd * 0.5f}, {x + side * 0.005f, s.y * 0.66f, -pd * 0.5f}, {side, 0, 0},
-           Paint::Own, Hex(0x7cf29a));
+           {x + side * 0.005f, s.y * 0.66f, pd * 0.5f}, {x + side * 0.005f, s.y * 0.66f, -pd * 0.5f},
+           {side, 0, 0}, Paint::Own, Hex(0x7cf29a));
     float nx = side > 0 ? pw : -pw - 0.1f;
     m.Box({nx, s.y * 0.3f, pd * 0.2f}, {nx + 0.1f, s.y * 0.45f, pd * 0.6f}, Paint::Own, kDark);
   }
@@ -218,7 +226,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
   Color body = look.body, trim = look.trim;
   auto wheels = [&](float front, float back) {
     for (float x : {-hw * 0.82f, hw * 0.82f})
-      for (float z : {front, back}) m.LyingCylinder({x, wheelR, z}, wheelR, 0.16f * s.x, 6, Paint::Own, kTyre);
+      for (float z : {front, back})
+        m.Box({x - 0.09f * s.x, 0, z - wheelR}, {x + 0.09f * s.x, 2 * wheelR, z + wheelR}, Paint::Own, kTyre);
   };
   auto lights = [&](float lowY, float highY) {
     m.Quad({-hw * 0.8f, lowY, hl + 0.01f}, {-hw * 0.45f, lowY, hl + 0.01f}, {-hw * 0.45f, highY, hl + 0.01f},
@@ -231,7 +240,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
   // A cabin from z0 to z1 (back to front) with glass sides and a roof of the body colour.
   auto cabin = [&](float z0, float z1, float y0, float y1, float inset) {
     m.Box({-hw + inset, y0, z0}, {hw - inset, y1 - 0.06f * h, z1}, Paint::Own, kGlass);
-    m.Box({-hw + inset - 0.01f, y1 - 0.06f * h, z0 + 0.02f}, {hw - inset + 0.01f, y1, z1 - 0.02f}, Paint::Own, trim);
+    m.Box({-hw + inset - 0.01f, y1 - 0.06f * h, z0 + 0.02f}, {hw - inset + 0.01f, y1, z1 - 0.02f}, Paint::Own,
+          trim);
   };
   switch (look.shape) {
     case 0:  // hatchback
@@ -249,7 +259,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
     case 2:  // pick-up: cab in front, open bed behind
       m.Box({-hw, base, -hl}, {hw, h * 0.5f, hl}, Paint::Own, body);
       cabin(hl * 0.0f, hl * 0.55f, h * 0.5f, h * 0.98f, 0.05f * s.x);
-      m.Box({-hw * 0.85f, h * 0.5f - 0.01f, -hl * 0.95f}, {hw * 0.85f, h * 0.51f, -hl * 0.1f}, Paint::Own, kDark);
+      m.Box({-hw * 0.85f, h * 0.5f - 0.01f, -hl * 0.95f}, {hw * 0.85f, h * 0.51f, -hl * 0.1f}, Paint::Own,
+            kDark);
       m.Box({-hw, h * 0.5f, -hl}, {-hw * 0.85f, h * 0.62f, -hl * 0.05f}, Paint::Own, body);
       m.Box({hw * 0.85f, h * 0.5f, -hl}, {hw, h * 0.62f, -hl * 0.05f}, Paint::Own, body);
       wheels(hl * 0.62f, -hl * 0.6f);
@@ -259,10 +270,11 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
       m.Box({-hw, base, -hl}, {hw, h * 1.05f, hl * 0.8f}, Paint::Own, body);
       m.Box({-hw, base, hl * 0.8f}, {hw, h * 0.5f, hl}, Paint::Own, body);
       m.Quad({-hw * 0.85f, h * 0.55f, hl * 0.8f + 0.01f}, {hw * 0.85f, h * 0.55f, hl * 0.8f + 0.01f},
-             {hw * 0.85f, h * 0.95f, hl * 0.8f + 0.01f}, {-hw * 0.85f, h * 0.95f, hl * 0.8f + 0.01f}, {0, 0, 1},
+             {hw * 0.85f, h * 0.95f, hl * 0.8f + 0.01f}, {-hw * 0.85f, h * 0.95f, hl * 0.8f + 0.01f},
+             {0, 0, 1}, Paint::Own, kGlass);
+      m.Quad({-hw - 0.01f, h * 0.6f, hl * 0.2f}, {-hw - 0.01f, h * 0.6f, hl * 0.75f},
+             {-hw - 0.01f, h * 0.95f, hl * 0.75f}, {-hw - 0.01f, h * 0.95f, hl * 0.2f}, {-1, 0, 0},
              Paint::Own, kGlass);
-      m.Quad({-hw - 0.01f, h * 0.6f, hl * 0.2f}, {-hw - 0.01f, h * 0.6f, hl * 0.75f}, {-hw - 0.01f, h * 0.95f, hl * 0.75f},
-             {-hw - 0.01f, h * 0.95f, hl * 0.2f}, {-1, 0, 0}, Paint::Own, kGlass);
       m.Box({-hw - 0.01f, h * 0.3f, -hl}, {hw + 0.01f, h * 0.4f, hl * 0.8f}, Paint::Own, trim);
       wheels(hl * 0.65f, -hl * 0.62f);
       lights(h * 0.3f, h * 0.42f);
@@ -396,12 +408,24 @@ std::unique_ptr<ModelMesh> WorldModels::Build(const std::string& model, int vari
     Pump(*m, s);
   } else if (model == "building") {
     switch (((variant % 6) + 6) % 6) {
-      case 0: Cafe(*m, s); break;
-      case 1: CarWash(*m, s); break;
-      case 2: HotDog(*m, s); break;
-      case 3: Service(*m, s); break;
-      case 4: Pizza(*m, s); break;
-      default: Ramen(*m, s); break;
+      case 0:
+        Cafe(*m, s);
+        break;
+      case 1:
+        CarWash(*m, s);
+        break;
+      case 2:
+        HotDog(*m, s);
+        break;
+      case 3:
+        Service(*m, s);
+        break;
+      case 4:
+        Pizza(*m, s);
+        break;
+      default:
+        Ramen(*m, s);
+        break;
     }
   } else if (model == "car") {
     Car(*m, s, variant);
@@ -419,6 +443,7 @@ std::unique_ptr<ModelMesh> WorldModels::Build(const std::string& model, int vari
   } else {  // "box" and anything unknown
     m->Box({-s.x / 2, 0, -s.z / 2}, {s.x / 2, s.y, s.z / 2}, Paint::Body);
   }
+  m->Finish();
   return m;
 }
 

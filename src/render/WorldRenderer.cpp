@@ -15,9 +15,13 @@ namespace {
 // sees get different shades, so every box reads as a box.
 const Vec3 kLight = Vec3{-0.35f, 1.0f, 0.55f}.Normalized();
 
-Vec3 Mul(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Mul(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -48,32 +52,84 @@ void WorldRenderer::Collect(const Scene& scene, const Projection& proj) {
   std::stable_sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.height < b.height;
   });
-  std::stable_sort(solids_.begin(), solids_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  std::stable_sort(solids_.begin(), solids_.end(),
+                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
+
+namespace {
+
+// A rotation as a 3 x 3 matrix, rows first: transforming thousands of vertices a frame, nine products
+// each are much cheaper than a quaternion's.
+struct Mat3 {
+  float m[9];
+  static Mat3 Of(Quat q) {
+    float x = q.x, y = q.y, z = q.z, w = q.w;
+    return {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y),  //
+             2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x),  //
+             2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+  }
+  Mat3 operator*(const Mat3& b) const {
+    Mat3 r{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        r.m[i * 3 + j] = m[i * 3] * b.m[j] + m[i * 3 + 1] * b.m[3 + j] + m[i * 3 + 2] * b.m[6 + j];
+    return r;
+  }
+  Vec3 operator*(Vec3 v) const {
+    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
+            m[6] * v.x + m[7] * v.y + m[8] * v.z};
+  }
+  // The transpose, which undoes a rotation.
+  Vec3 Inverse(Vec3 v) const {
+    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
+            m[2] * v.x + m[5] * v.y + m[8] * v.z};
+  }
+};
+
+}  // namespace
 
 void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
   const ModelMesh& mesh = *item.mesh;
+  // Most of the station is outside the view at the usual zoom: those models cost nothing.
+  float grow = std::max({std::fabs(item.scale.x), std::fabs(item.scale.y), std::fabs(item.scale.z)});
+  Vec2 sc = proj.ToScreen(item.position + item.rotation.Rotate(Mul(mesh.Centre(), item.scale)));
+  float reach = mesh.Radius() * grow * proj.PixelsPerUnit() + 2;
+  if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > static_cast<float>(screenW_) ||
+      sc.y - reach > static_cast<float>(screenH_))
+    return;
   const std::vector<Vec3>& verts = mesh.Vertices();
   screen_.resize(verts.size());
   depth_.resize(verts.size());
-  for (std::size_t i = 0; i < verts.size(); ++i) {
-    Vec3 w = item.position + item.rotation.Rotate(Mul(verts[i], item.scale));
-    screen_[i] = proj.ToScreen(w);
-    depth_[i] = proj.Depth(w);
+  // Model space to camera space in one matrix: the object's rotation and scale, then the camera's.
+  Mat3 rot = Mat3::Of(item.rotation);
+  Mat3 toView = Mat3::Of(proj.ViewRotation()) * rot;
+  for (int c = 0; c < 3; ++c) {
+    float k = c == 0 ? item.scale.x : c == 1 ? item.scale.y : item.scale.z;
+    toView.m[c] *= k;
+    toView.m[3 + c] *= k;
+    toView.m[6 + c] *= k;
   }
+  Vec3 offset = proj.View(item.position);
+  Vec2 centre = proj.Centre();
+  float ppu = proj.PixelsPerUnit();
+  for (std::size_t i = 0; i < verts.size(); ++i) {
+    Vec3 v = toView * verts[i] + offset;
+    screen_[i] = {centre.x + v.x * ppu, centre.y - v.y * ppu};
+    depth_[i] = v.z;
+  }
+  // Light and view direction in model space, so that each face needs two dot products.
+  Vec3 light = rot.Inverse(kLight), fwd = rot.Inverse(proj.Forward());
   Color body = item.visual ? item.visual->color : Color{};
   Color accent = item.visual ? item.visual->accent : Color{};
   float alpha = item.visual ? item.visual->color.a : 1.0f;
   if (alpha <= 0.004f) return;
-  Vec3 fwd = proj.Forward();
   faces_.clear();
   const std::vector<MeshTri>& tris = mesh.Triangles();
-  for (std::uint32_t i = 0; i < tris.size(); ++i) {
+  for (std::uint32_t i = item.skip; i < tris.size(); ++i) {
     const MeshTri& t = tris[i];
-    Vec3 n = item.rotation.Rotate(t.normal);
-    if (!mesh.flat && Vec3::Dot(n, fwd) > 0.001f) continue;  // turned away from the camera
+    if (!mesh.flat && Vec3::Dot(t.normal, fwd) > 0.001f) continue;  // turned away from the camera
     Color base = t.paint == Paint::Body ? body : t.paint == Paint::Accent ? accent : t.own;
-    float shade = mesh.flat ? 1.0f : 0.6f + 0.4f * std::max(0.0f, Vec3::Dot(n, kLight));
+    float shade = mesh.flat ? 1.0f : 0.6f + 0.4f * std::max(0.0f, Vec3::Dot(t.normal, light));
     float k = shade * t.tone;
     Color c{base.r * k, base.g * k, base.b * k, (t.paint == Paint::Body ? 1.0f : base.a) * alpha};
     faces_.push_back({(depth_[t.a] + depth_[t.b] + depth_[t.c]) / 3, i, ShapeBatch::ToSdl(c)});
@@ -127,16 +183,60 @@ void WorldRenderer::DrawLabel(const Item& item, const MeshLabel& label, const Pr
   SDL_RenderGeometry(renderer_, tex, v, 6, nullptr, 0);
 }
 
-bool WorldRenderer::Draw(const Scene& scene, int screenW, int screenH) {
+bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w, int h) {
+  // The model's first quad is its surface; it covers the screen when every screen corner is inside it.
+  const std::vector<Vec3>& v = item.mesh->Vertices();
+  if (v.size() < 4 || item.mesh->Triangles().size() < 2) return false;
+  Vec2 q[4];
+  for (int i = 0; i < 4; ++i)
+    q[i] =
+        proj.ToScreen(item.position + item.rotation.Rotate(Mul(v[static_cast<std::size_t>(i)], item.scale)));
+  Vec2 corners[4] = {{0, 0},
+                     {static_cast<float>(w), 0},
+                     {static_cast<float>(w), static_cast<float>(h)},
+                     {0, static_cast<float>(h)}};
+  for (Vec2 c : corners) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+      Vec2 a = q[i], b = q[(i + 1) % 4];
+      float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+      if (s != 0 && sign != 0 && s != sign) return false;
+      if (s != 0) sign = s;
+    }
+  }
+  return true;
+}
+
+void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color background) {
   trianglesDrawn_ = 0;
+  screenW_ = screenW;
+  screenH_ = screenH;
   Camera* cam = Camera::Main(scene);
-  if (!cam) return false;
+  auto clear = [&](Color c) {
+    SDL_Color k = ShapeBatch::ToSdl(c);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
+    SDL_RenderClear(renderer_);
+  };
+  if (!cam) {
+    clear(background);
+    return;
+  }
   Projection proj = Projection::Of(*cam, screenW, screenH);
   Collect(scene, proj);
+  // Ground that fills the whole view is drawn by clearing to its colour: one fill of the screen less.
+  if (!flats_.empty() && flats_[0].visual && flats_[0].visual->color.a >= 1 &&
+      flats_[0].mesh->Triangles()[0].paint == Paint::Body &&
+      CoversScreen(flats_[0], proj, screenW, screenH)) {
+    clear(flats_[0].visual->color);
+    flats_[0].skip = 2;
+  } else {
+    clear(background);
+  }
   for (const Item& i : flats_) DrawItem(i, proj);
   for (const Item& i : solids_) DrawItem(i, proj);
   batch_.Flush();
-  return true;
 }
 
 }  // namespace fc

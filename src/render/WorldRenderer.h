@@ -18,12 +18,14 @@ class FontLibrary;
 
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* renderer, FontLibrary& fonts) : renderer_(renderer), fonts_(fonts), batch_(renderer) {
+  WorldRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
+      : renderer_(renderer), fonts_(fonts), batch_(renderer) {
     pumpMark_.model = "space_pump";
     buildingMark_.model = "space_building";
   }
-  // Draws the scene as the camera sees it; false when the scene has no camera (nothing is drawn).
-  bool Draw(const Scene& scene, int screenW, int screenH);
+  // Clears the screen and draws the scene as the camera sees it; with no camera only clears it to
+  // `background`.
+  void Draw(const Scene& scene, int screenW, int screenH, Color background);
   std::size_t TrianglesDrawn() const { return trianglesDrawn_; }
   WorldModels& Models() { return models_; }
 
@@ -37,7 +39,9 @@ class WorldRenderer {
     float depth;
     float height;
     int layer;
+    std::uint32_t skip = 0;  // leading triangles already drawn by clearing the screen
   };
+  bool CoversScreen(const Item& item, const Projection& proj, int w, int h);
   void Collect(const Scene& scene, const Projection& proj);
   void DrawItem(const Item& item, const Projection& proj);
   void DrawLabel(const Item& item, const MeshLabel& label, const Projection& proj);
@@ -57,6 +61,7 @@ class WorldRenderer {
   };
   std::vector<Face> faces_;
   std::size_t trianglesDrawn_ = 0;
+  int screenW_ = 0, screenH_ = 0;
 };
 
 }  // namespace fc

@@ -103,12 +103,15 @@ TEST(MainScreen, ScreenshotCommandWritesThePictureWithoutADisplay) {
   in.read(reinterpret_cast<char*>(head), sizeof head);
   ASSERT_TRUE(in) << "no PNG written";
   EXPECT_EQ(std::string(reinterpret_cast<char*>(head + 1), 3), "PNG");
-  auto be = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+  auto be = [&](int at) {
+    return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+  };
   EXPECT_EQ(be(16), 360);
   EXPECT_EQ(be(20), 640);
   EXPECT_GT(std::filesystem::file_size(out), 5000u) << "too small to hold the station";
 
-  std::string bad = std::string(FORECOURT_BINARY) + " screenshot --size 12 --out " + out + " > /dev/null 2>&1";
+  std::string bad =
+      std::string(FORECOURT_BINARY) + " screenshot --size 12 --out " + out + " > /dev/null 2>&1";
   EXPECT_NE(std::system(bad.c_str()), 0);
 }
 

@@ -1,5 +1,6 @@
 // The world as the camera sees it: projection, what hides what, fading, and the model catalogue.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <set>
@@ -31,7 +32,9 @@ constexpr const char* kBoxes = R"({"objects": [
 class BoxesTest : public ::testing::Test {
  protected:
   static std::filesystem::path Assets() {
-    auto dir = std::filesystem::temp_directory_path() / "forecourt_render_boxes";
+    // One folder a process: the test cases run in parallel processes.
+    auto dir =
+        std::filesystem::temp_directory_path() / ("forecourt_render_boxes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "Boxes.json") << kBoxes;
     return dir;
@@ -45,7 +48,9 @@ class BoxesTest : public ::testing::Test {
     Vec2 p = Proj().ToScreen(world);
     return frame.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
   }
-  static bool Reddish(std::uint32_t p) { return ((p >> 16) & 255) > 100 && ((p >> 8) & 255) < 60 && (p & 255) < 60; }
+  static bool Reddish(std::uint32_t p) {
+    return ((p >> 16) & 255) > 100 && ((p >> 8) & 255) < 60 && (p & 255) < 60;
+  }
   static bool Bluish(std::uint32_t p) { return (p & 255) > 100 && ((p >> 16) & 255) < 60; }
   TestEngine t;
   OffscreenFrame frame;
@@ -113,7 +118,8 @@ TEST(WorldModelsTest, CarLooksAreAllDifferentAndVariantsWrap) {
   std::set<std::tuple<int, int, int, int>> looks;
   for (int v = 1; v <= WorldModels::kCarLooks; ++v) {
     auto l = WorldModels::CarLookOf(v);
-    looks.insert({l.shape, static_cast<int>(l.body.r * 255), static_cast<int>(l.body.g * 255), static_cast<int>(l.body.b * 255)});
+    looks.insert({l.shape, static_cast<int>(l.body.r * 255), static_cast<int>(l.body.g * 255),
+                  static_cast<int>(l.body.b * 255)});
   }
   EXPECT_EQ(looks.size(), static_cast<std::size_t>(WorldModels::kCarLooks));
   EXPECT_EQ(WorldModels::CarLookOf(23).shape, WorldModels::CarLookOf(1).shape);

@@ -28,16 +28,16 @@ def button(name, colour, sprite, text=None, anchor=(0.5, 0), pos=(0, 0), size=(1
 
 
 def objects():
-    money = obj("MoneyPanel", rect(anchor=(0, 1), size=(270, 64), pos=(14, -14), pivot=(0, 1)),
+    money = obj("MoneyPanel", rect(anchor=(0, 1), size=(304, 64), pos=(14, -14), pivot=(0, 1)),
                 comp("Image", color=PANEL, cornerRadius=20), children=[
                     icon("CoinIcon", "coin", (0, 0.5), (34, 0), 44),
-                    label("CoinsField", "0", 32, (0, 0.5), (62, 0), (132, 56), bold=True),
-                    label("MinText", "/min)", 20, (0, 0.5), (196, -4), (66, 40), color="#c9d6e2"),
+                    label("CoinsField", "0", 28, (0, 0.5), (60, 0), (178, 56), bold=True),
+                    label("MinText", "/min)", 20, (0, 0.5), (240, -2), (60, 40), color="#c9d6e2"),
                 ])
-    diamonds = obj("DiamondPanel", rect(anchor=(1, 1), size=(132, 64), pos=(-90, -14), pivot=(1, 1)),
+    diamonds = obj("DiamondPanel", rect(anchor=(1, 1), size=(116, 64), pos=(-88, -14), pivot=(1, 1)),
                    comp("Image", color=PANEL, cornerRadius=20), children=[
-                       icon("DiamondIcon", "diamond", (0, 0.5), (32, 0), 40),
-                       label("DiamondsField", "0", 30, (0, 0.5), (58, 0), (68, 56), bold=True),
+                       icon("DiamondIcon", "diamond", (0, 0.5), (28, 0), 38),
+                       label("DiamondsField", "0", 28, (0, 0.5), (52, 0), (60, 56), bold=True),
                    ])
     settings = button("SettingsButton", "#34495e", "gear", anchor=(1, 1), pos=(-14, -14), size=(64, 64), pivot=(1, 1))
     timers = obj("BoostTimers", rect(anchor=(0, 1), size=(220, 330), pos=(14, -92), pivot=(0, 1)))
