@@ -1,6 +1,7 @@
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "app/GameSetup.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 #include "platform/Text.h"
 #include "render/FontLibrary.h"
 #include "render/SdlAudio.h"
@@ -34,6 +36,7 @@ struct PlayOptions {
   std::string scene;
   bool headless = false;
   double seconds = 0;  // 0: until closed or interrupted
+  bool verbose = false;
 };
 
 bool HasDisplay() {
@@ -80,7 +83,14 @@ int RunPlay(const PlayOptions& o) {
     std::fprintf(stderr, "play: --size must be WIDTHxHEIGHT, as 540x960\n");
     return 2;
   }
-  StreamLog log(stdout);
+  // The game's log goes to forecourt.log in the data folder (a player never sees it), and with
+  // --verbose to the terminal too.
+  std::error_code ec;
+  std::filesystem::create_directories(Settings::DataDir(), ec);
+  FileLog file((Settings::DataDir() / "forecourt.log").string());
+  StreamLog terminal(stdout);
+  TeeLog both(file, terminal);
+  Log& log = o.verbose ? static_cast<Log&>(both) : file;
   std::string why;
   bool windowed = !o.headless && HasDisplay();
   if (!o.headless && !windowed) why = "neither $DISPLAY nor $WAYLAND_DISPLAY is set";
@@ -173,6 +183,7 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--scene", o->scene, "Scene to start in (default: the first scene)");
   cmd->add_flag("--headless", o->headless, "Run the station without a window");
   cmd->add_option("--seconds", o->seconds, "Stop after this many seconds");
+  cmd->add_flag("--verbose", o->verbose, "Print the game's log as it is written (it always goes to forecourt.log in the data folder)");
   cmd->callback([o] {
     int rc = RunPlay(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

@@ -24,6 +24,7 @@ struct ShotOptions {
   std::string out;
   bool showcase = false;
   bool stats = false;
+  bool verbose = false;
 };
 
 int RunScreenshot(const ShotOptions& o) {
@@ -32,10 +33,11 @@ int RunScreenshot(const ShotOptions& o) {
     std::fprintf(stderr, "screenshot: --size must be WIDTHxHEIGHT, as 540x960\n");
     return 2;
   }
-  StreamLog log(stdout);
+  StreamLog terminal(stdout);
+  NullLog quiet;
   GameOptions go;
   go.store = o.store;
-  go.log = &log;
+  go.log = o.verbose ? static_cast<Log*>(&terminal) : &quiet;
   try {
     Game game(go);
     Engine& engine = game.engine();
@@ -79,6 +81,7 @@ void AddScreenshotCommand(CLI::App& app) {
   cmd->add_option("--size", o->size, "Picture size, WIDTHxHEIGHT")->capture_default_str();
   cmd->add_option("--out", o->out, "PNG file to write")->required();
   cmd->add_flag("--stats", o->stats, "Say when the first frame has been drawn");
+  cmd->add_flag("--verbose", o->verbose, "Print the game's log while the scene runs");
   cmd->add_flag("--showcase", o->showcase,
                 "Show the station at its fullest: every place built, cars everywhere");
   cmd->callback([o] {

@@ -10,6 +10,34 @@ void StreamLog::Write(std::string_view line) {
   std::fputc('\n', out_);
 }
 
+FileLog::FileLog(std::string path, std::size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) { Open("w"); }
+
+FileLog::~FileLog() {
+  if (file_) std::fclose(file_);
+}
+
+void FileLog::Open(const char* mode) {
+  if (file_) std::fclose(file_);
+  file_ = std::fopen(path_.c_str(), mode);
+  written_ = 0;
+}
+
+void FileLog::Write(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  if (!file_) return;
+  if (written_ + line.size() + 1 > maxBytes_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::rename(path_.c_str(), (path_ + ".1").c_str());
+    Open("w");
+    if (!file_) return;
+  }
+  std::fwrite(line.data(), 1, line.size(), file_);
+  std::fputc('\n', file_);
+  std::fflush(file_);
+  written_ += line.size() + 1;
+}
+
 void MemoryLog::Write(std::string_view line) {
   std::lock_guard lock(mutex_);
   lines_.emplace_back(line);

@@ -26,6 +26,24 @@ class StreamLog final : public Log {
   std::FILE* out_;
 };
 
+// Appends each line to a file, which starts empty with each run; when it grows past `maxBytes` it is
+// moved to FILE.1 (replacing the one before) and a new one begun, so that a long session cannot fill the
+// disk. A file that cannot be opened drops the lines.
+class FileLog final : public Log {
+ public:
+  FileLog(std::string path, std::size_t maxBytes = 8u << 20);
+  ~FileLog() override;
+  void Write(std::string_view line) override;
+
+ private:
+  void Open(const char* mode);
+  std::mutex mutex_;
+  std::string path_;
+  std::size_t maxBytes_;
+  std::size_t written_ = 0;
+  std::FILE* file_ = nullptr;
+};
+
 // Keeps every line in memory; tests and `forecourt drive` read them back.
 class MemoryLog final : public Log {
  public:
