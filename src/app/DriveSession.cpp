@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/icu/IcuLocale.h"
+#include "render/OffscreenFrame.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace fc {
@@ -545,6 +546,17 @@ void DriveSession::Execute(const DriveLine& line) {
     else
       throw Failure{"expected: touch begin ID X Y | touch move ID X Y | touch end ID"};
     Frames(1);
+    return;
+  }
+
+  if (cmd == "screenshot") {
+    need(2, "screenshot FILE.png");
+    Input& in = RunningEngine().GetInput();
+    OffscreenFrame frame(in.ScreenWidth(), in.ScreenHeight());
+    frame.Draw(RunningScene());
+    std::string error;
+    if (!frame.SavePng(word(1), &error)) throw Failure{"cannot write " + word(1) + ": " + error};
+    out_ << "  screenshot: " << word(1) << "\n";
     return;
   }
 

@@ -31,11 +31,11 @@ void BuyButtonLook::Show(bool coveredNow) {
   if (mark_) mark_->SetActive(!coveredNow);
 }
 
-void BuyButtonLook::OnFrame() {
+void BuyButtonLook::Refresh(bool force) {
   if (!mainField_ || !price_) return;
   const std::string& money = mainField_->wallet.CurrentMoney;
-  // Only a change of the money or the price can change the answer.
-  if (shownOnce_ && price_->text == lastPrice_ && money == lastMoney_) return;
+  // Only a change of the money or the price can change the answer; a menu that opens looks at once.
+  if (!force && shownOnce_ && price_->text == lastPrice_ && money == lastMoney_) return;
   lastPrice_ = price_->text;
   lastMoney_ = money;
   shownOnce_ = true;

@@ -26,9 +26,12 @@ class BuyButtonLook final : public Component {
 
  protected:
   void OnCreate() override;
-  void OnFrame() override;
+  void OnActivate() override { Refresh(true); }
+  void OnFrame() override { Refresh(false); }
 
  private:
+  // Compares the money with the price when either changed (or always, when `force`).
+  void Refresh(bool force);
   void Show(bool coveredNow);
   MainField* mainField_ = nullptr;
   Text* price_ = nullptr;

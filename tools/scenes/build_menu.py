@@ -40,7 +40,7 @@ def row_position(k):
     return (0, PAGE_TOP - k * (ROW_H + ROW_GAP))
 
 
-def row(k, title, description, per_level, icon, op, price):
+def row(k, title, description, per_level, icon, op, price, profit):
     return obj(f"Row_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)), children=[
         obj("Background", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), comp("Image", color=ROW, cornerRadius=14)),
         obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(70, 70)),
@@ -48,15 +48,16 @@ def row(k, title, description, per_level, icon, op, price):
         text("Title", title, 22, (92, -10), (230, 28), bold=True),
         text("Description", description, 14, (92, -38), (230, 20), color=SOFT_INK),
         text("PerLevel", per_level, 14, (92, -58), (230, 20), color=SOFT_INK),
+        # What a car pays now; until the place is built, what the first level pays.
         obj("Text_Info", rect(anchor=(0, 0), pivot=(0, 0), pos=(92, 6), size=(220, 24)), children=[
             obj("actualProfitString", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), children=[
-                text("Text_Info", "", 18, (0, 0), (110, 24), color=ACCENT, bold=True),
+                text("Text_Info", profit.strip(), 18, (0, 0), (96, 24), align="right", color=ACCENT, bold=True),
             ]),
-            text("ProfitCarText", "/car", 16, (112, 0), (100, 24), color=SOFT_INK),
+            text("ProfitCarText", "/car", 16, (100, 0), (100, 24), color=SOFT_INK),
         ]),
         obj("Lvl", rect(anchor=(1, 1), pivot=(1, 1), pos=(-12, -8), size=(54, 26)),
             comp("Image", color=ACCENT, cornerRadius=13, raycastTarget=False), children=[
-                text("Text", "", 16, (0, 0), (54, 26), align="center", color="#ffffff", bold=True, anchor=(0.5, 0.5),
+                text("Text", "0", 16, (0, 0), (54, 26), align="center", color="#ffffff", bold=True, anchor=(0.5, 0.5),
                      pivot=(0.5, 0.5)),
             ]),
         obj("Button_Send", rect(anchor=(1, 0), pivot=(1, 0), pos=(-12, 10), size=(140, 50)),
@@ -87,8 +88,8 @@ def locked(k, title):
                ])
 
 
-def page(name, titles, descriptions, per_level, icons, op, prices, active):
-    rows = [row(k, titles[k], descriptions[k], per_level[k], icons[k], op, prices[k]) for k in range(len(titles))]
+def page(name, titles, descriptions, per_level, icons, op, prices, profits, active):
+    rows = [row(k, titles[k], descriptions[k], per_level[k], icons[k], op, prices[k], profits[k]) for k in range(len(titles))]
     for r in rows[1:]:
         r["active"] = False
     locks = [locked(k, titles[k]) for k in range(1, len(titles))]
@@ -110,7 +111,7 @@ def tab(name, label, page_on, page_off, pos, on):
                ])
 
 
-def objects(pump_prices, service_prices):
+def objects(pump_prices, service_prices, pump_profits, service_profits):
     return [obj("BuildingCanvas",
                 comp("Canvas", referenceResolution=[540, 960], match=0.5, sortingOrder=10),
                 comp("ToggleGroup", allowSwitchOff=False),
@@ -128,9 +129,10 @@ def objects(pump_prices, service_prices):
                                        anchor=(0.5, 0.5), pivot=(0.5, 0.5))]),
                     tab("PumpsTab", "Pumps", "Pumps", "Services", (-121, 350), True),
                     tab("ServicesTab", "Services", "Services", "Pumps", (121, 350), False),
-                    page("Pumps", PUMP_TITLES, PUMP_PER_LEVEL, [""] * 4, PUMP_ICONS, "UpgradePump", pump_prices, True),
+                    page("Pumps", PUMP_TITLES, PUMP_PER_LEVEL, [""] * 4, PUMP_ICONS, "UpgradePump", pump_prices,
+                         pump_profits, True),
                     page("Services", SERVICE_TITLES, SERVICE_DESCRIPTIONS, SERVICE_PER_LEVEL, SERVICE_ICONS,
-                         "UpgradeBuilding", service_prices, False),
+                         "UpgradeBuilding", service_prices, service_profits, False),
                 ])]
 
 

@@ -22,7 +22,8 @@ ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 def main_field():
     scene = camera.objects() + world.objects()
     scene += hud.objects()
-    scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES)
+    scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES,
+                                game_manager.PUMPS_PROFITS, game_manager.BUILDINGS_PROFITS)
     boost_timers.place(scene)
     open_menu_from_hud(scene)
     # The game manager comes first: it refers to the others by their paths.
