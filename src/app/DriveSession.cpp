@@ -200,25 +200,25 @@ void DriveSession::Frames(long n) {
 
 // ----- names -----
 
-void DriveSession::SplitField(const std::string& spec, std::string& target, std::string& field,
+void DriveSession::SplitField(const std::string& name, std::string& target, std::string& field,
                               std::optional<std::size_t>& index, std::string* rest) {
   // TARGET.field[i]/rest, where TARGET is a type name or PATH:Type.
-  std::size_t colon = spec.find(':');
-  std::size_t dot = spec.find('.', colon == std::string::npos ? 0 : colon);
-  if (dot == std::string::npos) throw Failure{"'" + spec + "' names no field (TARGET.field)"};
-  target = spec.substr(0, dot);
-  std::string after = spec.substr(dot + 1);
+  std::size_t colon = name.find(':');
+  std::size_t dot = name.find('.', colon == std::string::npos ? 0 : colon);
+  if (dot == std::string::npos) throw Failure{"'" + name + "' names no field (TARGET.field)"};
+  target = name.substr(0, dot);
+  std::string after = name.substr(dot + 1);
   std::size_t slash = after.find('/');
   if (slash != std::string::npos) {
-    if (!rest) throw Failure{"'" + spec + "': a field cannot be followed by a path here"};
+    if (!rest) throw Failure{"'" + name + "': a field cannot be followed by a path here"};
     *rest = after.substr(slash + 1);
     after = after.substr(0, slash);
   }
   index.reset();
   if (std::size_t br = after.find('['); br != std::string::npos) {
-    if (after.back() != ']') throw Failure{"'" + spec + "': an index is written [N]"};
+    if (after.back() != ']') throw Failure{"'" + name + "': an index is written [N]"};
     long i;
-    if (!ParseLong(after.substr(br + 1, after.size() - br - 2), i) || i < 0) throw Failure{"'" + spec + "': bad index"};
+    if (!ParseLong(after.substr(br + 1, after.size() - br - 2), i) || i < 0) throw Failure{"'" + name + "': bad index"};
     index = static_cast<std::size_t>(i);
     after = after.substr(0, br);
   }
@@ -270,28 +270,28 @@ SceneObject* DriveSession::ResolvePath(Scene& scene, const std::string& path) {
   return o;
 }
 
-DriveSession::FieldRef DriveSession::ResolveField(Scene& scene, const std::string& spec) {
+DriveSession::FieldRef DriveSession::ResolveField(Scene& scene, const std::string& name) {
   std::string target, field;
   std::optional<std::size_t> index;
-  SplitField(spec, target, field, index, nullptr);
+  SplitField(name, target, field, index, nullptr);
   Component* c = ResolveTarget(scene, target);
   const FieldAccess* f = c->Type() ? c->Type()->Field(field) : nullptr;
   if (!f) throw Failure{c->TypeName() + " has no field " + field};
   return {c, f, index};
 }
 
-void DriveSession::SetField(Scene& scene, const std::string& spec, const std::string& value) {
-  FieldRef r = ResolveField(scene, spec);
+void DriveSession::SetField(Scene& scene, const std::string& name, const std::string& value) {
+  FieldRef r = ResolveField(scene, name);
   SceneResolver ctx(scene, scene.GetEngine().Text());
   try {
     r.field->SetText(*r.component, value, ctx, r.index);
   } catch (const FieldError& e) {
-    throw Failure{std::string("cannot set ") + spec + ": " + e.what()};
+    throw Failure{std::string("cannot set ") + name + ": " + e.what()};
   }
 }
 
-std::string DriveSession::FieldText(const std::string& spec) {
-  FieldRef r = ResolveField(RunningScene(), spec);
+std::string DriveSession::FieldText(const std::string& name) {
+  FieldRef r = ResolveField(RunningScene(), name);
   try {
     return r.field->Get(*r.component, RunningEngine().Text(), r.index);
   } catch (const FieldError& e) {
@@ -518,11 +518,11 @@ void DriveSession::Execute(const DriveLine& line) {
   }
   if (cmd == "set" && w.size() >= 2 && word(1) == "field") {
     need(4, "set field TARGET.field VALUE");
-    std::string spec = word(2), value = word(3);
+    std::string name = word(2), value = word(3);
     // The value holds now (when a scene runs) and overrides the scene file's for the starts that
     // follow, so that a value set before a restart is there after it.
-    if (engine_ && engine_->CurrentScene()) SetField(RunningScene(), spec, value);
-    overrides_.push_back([this, spec, value](Scene& scene) { SetField(scene, spec, value); });
+    if (engine_ && engine_->CurrentScene()) SetField(RunningScene(), name, value);
+    overrides_.push_back([this, name, value](Scene& scene) { SetField(scene, name, value); });
     if (engine_) engine_->AddSceneSetup(overrides_.back());
     return;
   }

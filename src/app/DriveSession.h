@@ -66,11 +66,11 @@ class DriveSession {
     const FieldAccess* field;
     std::optional<std::size_t> index;
   };
-  FieldRef ResolveField(Scene& scene, const std::string& spec);
-  void SetField(Scene& scene, const std::string& spec, const std::string& value);
-  static void SplitField(const std::string& spec, std::string& target, std::string& field, std::optional<std::size_t>& index,
+  FieldRef ResolveField(Scene& scene, const std::string& name);
+  void SetField(Scene& scene, const std::string& name, const std::string& value);
+  static void SplitField(const std::string& name, std::string& target, std::string& field, std::optional<std::size_t>& index,
                          std::string* rest);
-  std::string FieldText(const std::string& spec);
+  std::string FieldText(const std::string& name);
 
   // log and event windows: checks with no game-running command between them see the same lines
   void OpenGroup();
