@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "app/ProcessStats.h"
 #include "platform/Log.h"
 #include "render/FrameRenderer.h"
 #include "render/OffscreenFrame.h"
@@ -27,13 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ResidentMegabytes() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+double ResidentMegabytes() { return static_cast<double>(ResidentKiB()) / 1024.0; }
 
 void Percentiles(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;

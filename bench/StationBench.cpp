@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/ProcessStats.h"
 #include "game/MainField.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -17,15 +18,6 @@
 
 namespace fc {
 namespace {
-
-long ResidentKiB() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, rss = 0;
-  if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
-  std::fclose(f);
-  return rss * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // The game on an in-memory store with every place built at level 1 with the scene's profits, and a
 // speed factor of 10 on the road and at every place, as a speed x2 and a speed x5 boost together give.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "app/ProcessStats.h"
 #include "game/MainField.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -46,15 +47,6 @@ void BoostForTheRun(Engine& engine, int factor) {
   for (SceneObject* o : m->Buildings)
     if (Building* b = o && o->ActiveInHierarchy() ? o->Get<Building>() : nullptr)
       b->ImproveProcessingByTime(forever, factor);
-}
-
-long ResidentKiB() {
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return 0;
-  long pages = 0, rss = 0;
-  if (std::fscanf(f, "%ld %ld", &pages, &rss) != 2) rss = 0;
-  std::fclose(f);
-  return rss * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 int Run(const RunArgs& a) {
