@@ -51,9 +51,9 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     b.engine.GetScheduler().ResumeFrame();
   }
   state.SetItemsProcessed(resumes);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                         benchmark::Counter::kIs1000);
+  state.counters["ns_per_resume"] = benchmark::Counter(
+      static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+      benchmark::Counter::kIs1000);
   b.engine.GetScheduler().KillOwnedBy(&holder);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000);
@@ -89,7 +89,8 @@ std::unique_ptr<Scene> MakeTree(Engine& engine) {
     SceneObject& root = scene->CreateRoot("Root_" + std::to_string(r));
     for (int c = 0; c < 5; ++c) {
       SceneObject& child = root.CreateChild("Child_" + std::to_string(c));
-      for (int g = 0; g < 5; ++g) child.CreateChild("Leaf_" + std::to_string(r) + "_" + std::to_string(c) + "_" + std::to_string(g));
+      for (int g = 0; g < 5; ++g)
+        child.CreateChild("Leaf_" + std::to_string(r) + "_" + std::to_string(c) + "_" + std::to_string(g));
     }
   }
   scene->MakeAllLive();

@@ -28,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ResidentMegabytes() { return static_cast<double>(ResidentKiB()) / 1024.0; }
+double ResidentMegabytes() {
+  return static_cast<double>(ResidentKiB()) / 1024.0;
+}
 
 void Percentiles(benchmark::State& state, std::vector<double>& ms) {
   if (ms.empty()) return;

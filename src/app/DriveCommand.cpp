@@ -51,8 +51,10 @@ int RunDrive(const DriveArgs& args) {
 
 void AddDriveCommand(CLI::App& app) {
   auto args = std::make_shared<DriveArgs>();
-  CLI::App* cmd = app.add_subcommand("drive", "Play the game headless from scripts and check what it shows and saves");
-  cmd->add_option("--store", args->store, "save file to play on (:memory: for none); a fresh temporary one by default");
+  CLI::App* cmd =
+      app.add_subcommand("drive", "Play the game headless from scripts and check what it shows and saves");
+  cmd->add_option("--store", args->store,
+                  "save file to play on (:memory: for none); a fresh temporary one by default");
   cmd->add_flag("--verbose", args->verbose, "print the game's log as it is written");
   cmd->add_option("scripts", args->scripts, "script files")->required()->check(CLI::ExistingFile);
   cmd->callback([args] { throw CLI::RuntimeError(RunDrive(*args)); });

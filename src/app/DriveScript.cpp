@@ -25,8 +25,10 @@ void ParseLine(DriveLine& line, std::string_view s) {
           if (c == '\\') {
             if (i >= s.size()) break;
             char e = s[i++];
-            if (e == 'n') w.text += '\n';
-            else if (e == '"' || e == '\\') w.text += e;
+            if (e == 'n')
+              w.text += '\n';
+            else if (e == '"' || e == '\\')
+              w.text += e;
             else {
               line.error = std::string("unknown escape \\") + e + " in a text";
               return;
@@ -57,7 +59,8 @@ std::vector<DriveLine> ParseDriveScript(std::string_view script) {
   std::size_t pos = 0;
   while (pos <= script.size()) {
     std::size_t nl = script.find('\n', pos);
-    std::string_view raw = script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    std::string_view raw =
+        script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
     ++number;
     pos = nl == std::string_view::npos ? script.size() + 1 : nl + 1;
     std::size_t first = raw.find_first_not_of(" \t\r");
@@ -65,7 +68,8 @@ std::vector<DriveLine> ParseDriveScript(std::string_view script) {
     DriveLine line;
     line.number = number;
     line.source = std::string(raw.substr(first));
-    while (!line.source.empty() && (line.source.back() == '\r' || line.source.back() == ' ')) line.source.pop_back();
+    while (!line.source.empty() && (line.source.back() == '\r' || line.source.back() == ' '))
+      line.source.pop_back();
     ParseLine(line, raw);
     out.push_back(std::move(line));
   }

@@ -16,14 +16,15 @@
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/icu/IcuLocale.h"
-#include "render/OffscreenFrame.h"
 #include "platform/sqlite/SqliteStore.h"
+#include "render/OffscreenFrame.h"
 
 namespace fc {
 
 namespace {
 
-const UtcTime kDefaultClock = UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10));
+const UtcTime kDefaultClock =
+    UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10));
 
 bool ParseLong(const std::string& s, long& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -43,23 +44,33 @@ std::optional<UtcTime> ParseIsoUtc(const std::string& s) {
   std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
                                   std::chrono::day{static_cast<unsigned>(d)}};
   if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || sec < 0 || sec > 60) return std::nullopt;
-  return UtcTime(std::chrono::sys_days(ymd) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(sec));
+  return UtcTime(std::chrono::sys_days(ymd) + std::chrono::hours(h) + std::chrono::minutes(mi) +
+                 std::chrono::seconds(sec));
 }
 
 bool Compare(int cmp, const std::string& op, bool& ok) {
-  if (op == "<") ok = cmp < 0;
-  else if (op == "<=") ok = cmp <= 0;
-  else if (op == "=" || op == "==") ok = cmp == 0;
-  else if (op == ">=") ok = cmp >= 0;
-  else if (op == ">") ok = cmp > 0;
-  else return false;
+  if (op == "<")
+    ok = cmp < 0;
+  else if (op == "<=")
+    ok = cmp <= 0;
+  else if (op == "=" || op == "==")
+    ok = cmp == 0;
+  else if (op == ">=")
+    ok = cmp >= 0;
+  else if (op == ">")
+    ok = cmp > 0;
+  else
+    return false;
   return true;
 }
 
 bool ParseBool(const std::string& s, bool& out) {
-  if (s == "true" || s == "on") out = true;
-  else if (s == "false" || s == "off") out = false;
-  else return false;
+  if (s == "true" || s == "on")
+    out = true;
+  else if (s == "false" || s == "off")
+    out = false;
+  else
+    return false;
   return true;
 }
 
@@ -88,8 +99,10 @@ std::string EventText(const AnalyticsEvent& e) {
   std::string s = e.name;
   for (const auto& [k, v] : e.params) {
     s += " " + k + "=";
-    if (const auto* i = std::get_if<std::int64_t>(&v)) s += std::to_string(*i);
-    else s += QuoteDriveText(std::get<std::string>(v));
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+      s += std::to_string(*i);
+    else
+      s += QuoteDriveText(std::get<std::string>(v));
   }
   return s;
 }
@@ -97,7 +110,10 @@ std::string EventText(const AnalyticsEvent& e) {
 }  // namespace
 
 DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
-    : options_(options), out_(out), clock_(kDefaultClock), device_(std::make_unique<FakeDevice>(MakeIcuLocale("de-DE"))) {
+    : options_(options),
+      out_(out),
+      clock_(kDefaultClock),
+      device_(std::make_unique<FakeDevice>(MakeIcuLocale("de-DE"))) {
   RegisterAllTypes(registry_);
   log_ = &memoryLog_;
   if (options_.verbose) {
@@ -146,7 +162,9 @@ Engine& DriveSession::RunningEngine() {
   return *engine_;
 }
 
-Scene& DriveSession::RunningScene() { return *RunningEngine().CurrentScene(); }
+Scene& DriveSession::RunningScene() {
+  return *RunningEngine().CurrentScene();
+}
 
 void DriveSession::Start(const std::string& scene) {
   OpenStore();
@@ -218,7 +236,8 @@ void DriveSession::SplitField(const std::string& name, std::string& target, std:
   if (std::size_t br = after.find('['); br != std::string::npos) {
     if (after.back() != ']') throw Failure{"'" + name + "': an index is written [N]"};
     long i;
-    if (!ParseLong(after.substr(br + 1, after.size() - br - 2), i) || i < 0) throw Failure{"'" + name + "': bad index"};
+    if (!ParseLong(after.substr(br + 1, after.size() - br - 2), i) || i < 0)
+      throw Failure{"'" + name + "': bad index"};
     index = static_cast<std::size_t>(i);
     after = after.substr(0, br);
   }
@@ -238,7 +257,8 @@ Component* DriveSession::ResolveTarget(Scene& scene, const std::string& target) 
   const auto& all = scene.ComponentsOf(info->type);
   if (all.empty()) throw Failure{"the scene has no " + target};
   if (all.size() > 1)
-    throw Failure{"the scene has " + std::to_string(all.size()) + " components " + target + ": name one as PATH:" + target};
+    throw Failure{"the scene has " + std::to_string(all.size()) + " components " + target +
+                  ": name one as PATH:" + target};
   return all.front();
 }
 
@@ -322,7 +342,8 @@ void DriveSession::Fail(const DriveLine& line, const std::string& why) {
   out_ << "FAIL " << line.number << ": " << why << "\n    " << line.source << "\n";
 }
 
-void DriveSession::Check(const DriveLine& line, bool ok, const std::string& expected, const std::string& got) {
+void DriveSession::Check(const DriveLine& line, bool ok, const std::string& expected,
+                         const std::string& got) {
   if (ok)
     Ok(line);
   else
@@ -528,19 +549,25 @@ void DriveSession::Execute(const DriveLine& line) {
   }
   if (cmd == "mouse") {
     Input& in = RunningEngine().GetInput();
-    if (w.size() == 4 && word(1) == "down") in.PushMouseDown(static_cast<float>(number(2)), static_cast<float>(number(3)));
-    else if (w.size() == 4 && word(1) == "move") in.PushMouseMove(static_cast<float>(number(2)), static_cast<float>(number(3)));
-    else if (w.size() == 2 && word(1) == "up") in.PushMouseUp();
-    else throw Failure{"expected: mouse down X Y | mouse move X Y | mouse up"};
+    if (w.size() == 4 && word(1) == "down")
+      in.PushMouseDown(static_cast<float>(number(2)), static_cast<float>(number(3)));
+    else if (w.size() == 4 && word(1) == "move")
+      in.PushMouseMove(static_cast<float>(number(2)), static_cast<float>(number(3)));
+    else if (w.size() == 2 && word(1) == "up")
+      in.PushMouseUp();
+    else
+      throw Failure{"expected: mouse down X Y | mouse move X Y | mouse up"};
     Frames(1);  // each input command is one frame of the game, as a window delivers it
     return;
   }
   if (cmd == "touch") {
     Input& in = RunningEngine().GetInput();
     if (w.size() == 5 && word(1) == "begin")
-      in.PushTouchBegin(static_cast<int>(whole(2)), static_cast<float>(number(3)), static_cast<float>(number(4)));
+      in.PushTouchBegin(static_cast<int>(whole(2)), static_cast<float>(number(3)),
+                        static_cast<float>(number(4)));
     else if (w.size() == 5 && word(1) == "move")
-      in.PushTouchMove(static_cast<int>(whole(2)), static_cast<float>(number(3)), static_cast<float>(number(4)));
+      in.PushTouchMove(static_cast<int>(whole(2)), static_cast<float>(number(3)),
+                       static_cast<float>(number(4)));
     else if (w.size() == 3 && word(1) == "end")
       in.PushTouchEnd(static_cast<int>(whole(2)));
     else
@@ -585,10 +612,14 @@ void DriveSession::Execute(const DriveLine& line) {
       bool want = boolean(3);
       SceneObject* o = ResolvePath(RunningScene(), word(2));
       bool got;
-      if (auto* b = o->Get<Button>()) got = b->IsInteractable();
-      else if (auto* t = o->Get<Toggle>()) got = t->IsInteractable();
-      else if (auto* s = o->Get<Slider>()) got = s->interactable;
-      else throw Failure{word(2) + " is not a button, toggle or slider"};
+      if (auto* b = o->Get<Button>())
+        got = b->IsInteractable();
+      else if (auto* t = o->Get<Toggle>())
+        got = t->IsInteractable();
+      else if (auto* s = o->Get<Slider>())
+        got = s->interactable;
+      else
+        throw Failure{word(2) + " is not a button, toggle or slider"};
       Check(line, got == want, want ? "true" : "false", got ? "true" : "false");
       return;
     }
@@ -597,9 +628,12 @@ void DriveSession::Execute(const DriveLine& line) {
       auto kind = store_->KindOf(word(2));
       auto describe = [&]() -> std::string {
         switch (kind) {
-          case KeyValueStore::Kind::None: return "no key";
-          case KeyValueStore::Kind::Int: return "int " + std::to_string(store_->GetInt(word(2), 0));
-          default: return "text " + QuoteDriveText(store_->GetString(word(2), ""));
+          case KeyValueStore::Kind::None:
+            return "no key";
+          case KeyValueStore::Kind::Int:
+            return "int " + std::to_string(store_->GetInt(word(2), 0));
+          default:
+            return "text " + QuoteDriveText(store_->GetString(word(2), ""));
         }
       };
       if (what == "nokey") {
@@ -612,7 +646,8 @@ void DriveSession::Execute(const DriveLine& line) {
       } else {
         need(4, "expect int KEY N");
         long v = whole(3);
-        Check(line, kind == KeyValueStore::Kind::Int && store_->GetInt(word(2), 0) == v, "int " + std::to_string(v), describe());
+        Check(line, kind == KeyValueStore::Kind::Int && store_->GetInt(word(2), 0) == v,
+              "int " + std::to_string(v), describe());
       }
       return;
     }
@@ -652,7 +687,8 @@ void DriveSession::Execute(const DriveLine& line) {
     }
     if (what == "scene") {
       need(3, "expect scene NAME");
-      std::string got = engine_ && engine_->CurrentScene() ? engine_->CurrentScene()->Name() : std::string("(none)");
+      std::string got =
+          engine_ && engine_->CurrentScene() ? engine_->CurrentScene()->Name() : std::string("(none)");
       Check(line, got == word(2), word(2), got);
       return;
     }
@@ -663,7 +699,8 @@ void DriveSession::Execute(const DriveLine& line) {
         Fail(line, "the last call failed: " + *lastError_);
         return;
       }
-      Check(line, lastResult_ && *lastResult_ == word(2), QuoteDriveText(word(2)), QuoteDriveText(lastResult_.value_or("")));
+      Check(line, lastResult_ && *lastResult_ == word(2), QuoteDriveText(word(2)),
+            QuoteDriveText(lastResult_.value_or("")));
       return;
     }
     if (what == "error") {
@@ -674,8 +711,8 @@ void DriveSession::Execute(const DriveLine& line) {
         return;
       }
       if (w.size() == 3)
-        Check(line, lastError_->find(word(2)) != std::string::npos, "an error containing " + QuoteDriveText(word(2)),
-              QuoteDriveText(*lastError_));
+        Check(line, lastError_->find(word(2)) != std::string::npos,
+              "an error containing " + QuoteDriveText(word(2)), QuoteDriveText(*lastError_));
       else
         Ok(line);
       return;
@@ -703,8 +740,10 @@ void DriveSession::Execute(const DriveLine& line) {
         if (eq == std::string::npos) throw Failure{"'" + word(i) + "' is not param=value"};
         std::string k = word(i).substr(0, eq), v = word(i).substr(eq + 1);
         long n;
-        if (ParseLong(v, n)) want[k] = static_cast<std::int64_t>(n);
-        else want[k] = v;
+        if (ParseLong(v, n))
+          want[k] = static_cast<std::int64_t>(n);
+        else
+          want[k] = v;
       }
       auto events = analytics_.Events();
       bool found = false;
@@ -725,7 +764,8 @@ void DriveSession::Execute(const DriveLine& line) {
           if (!same) {
             // a value written as digits matches a text param of the same digits, and the reverse
             auto text = [](const AnalyticsValue& x) {
-              return std::holds_alternative<std::int64_t>(x) ? std::to_string(std::get<std::int64_t>(x)) : std::get<std::string>(x);
+              return std::holds_alternative<std::int64_t>(x) ? std::to_string(std::get<std::int64_t>(x))
+                                                             : std::get<std::string>(x);
             };
             same = text(it->second) == text(v);
           }
@@ -742,7 +782,8 @@ void DriveSession::Execute(const DriveLine& line) {
     throw Failure{"unknown check '" + what + "'"};
   }
   if (cmd == "print") {
-    if (w.size() < 2) throw Failure{"expected: print text PATH | print field TARGET.field | print key KEY | print log"};
+    if (w.size() < 2)
+      throw Failure{"expected: print text PATH | print field TARGET.field | print key KEY | print log"};
     const std::string& what = word(1);
     if (what == "log") {
       for (const auto& l : memoryLog_.Lines()) out_ << "  log: " << l << "\n";
@@ -760,7 +801,7 @@ void DriveSession::Execute(const DriveLine& line) {
       OpenStore();
       auto kind = store_->KindOf(word(2));
       out_ << "  " << word(2) << ": "
-           << (kind == KeyValueStore::Kind::None ? std::string("(no key)")
+           << (kind == KeyValueStore::Kind::None  ? std::string("(no key)")
                : kind == KeyValueStore::Kind::Int ? "int " + std::to_string(store_->GetInt(word(2), 0))
                                                   : "text " + QuoteDriveText(store_->GetString(word(2), "")))
            << "\n";

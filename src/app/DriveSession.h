@@ -25,9 +25,9 @@
 namespace fc {
 
 struct DriveOptions {
-  std::string store;                // empty: a fresh temporary file; ":memory:" for none; else a path
-  std::filesystem::path assets;     // empty: found as the program finds it
-  bool verbose = false;             // echo the game's log as it is written
+  std::string store;             // empty: a fresh temporary file; ":memory:" for none; else a path
+  std::filesystem::path assets;  // empty: found as the program finds it
+  bool verbose = false;          // echo the game's log as it is written
 };
 
 class DriveSession {
@@ -68,8 +68,8 @@ class DriveSession {
   };
   FieldRef ResolveField(Scene& scene, const std::string& name);
   void SetField(Scene& scene, const std::string& name, const std::string& value);
-  static void SplitField(const std::string& name, std::string& target, std::string& field, std::optional<std::size_t>& index,
-                         std::string* rest);
+  static void SplitField(const std::string& name, std::string& target, std::string& field,
+                         std::optional<std::size_t>& index, std::string* rest);
   std::string FieldText(const std::string& name);
 
   // log and event windows: checks with no game-running command between them see the same lines

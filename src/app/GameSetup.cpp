@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/GameTypes.h"
+#include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -13,7 +14,6 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
-#include "platform/Analytics.h"
 #include "platform/icu/SystemDevice.h"
 #include "platform/net/OutboxAnalytics.h"
 #include "platform/sqlite/SqliteStore.h"
@@ -37,7 +37,9 @@ std::filesystem::path FindAssets() {
   return std::filesystem::path(FORECOURT_SOURCE_DIR) / "assets";
 }
 
-std::filesystem::path DefaultStorePath() { return Settings::DataDir() / "save.db"; }
+std::filesystem::path DefaultStorePath() {
+  return Settings::DataDir() / "save.db";
+}
 
 Game::Game(const GameOptions& options) {
   registry_ = std::make_unique<Registry>();
@@ -45,14 +47,16 @@ Game::Game(const GameOptions& options) {
   if (options.store == ":memory:")
     store_ = std::make_unique<MemoryStore>();
   else
-    store_ = SqliteStore::Open(options.store.empty() ? DefaultStorePath() : std::filesystem::path(options.store));
+    store_ =
+        SqliteStore::Open(options.store.empty() ? DefaultStorePath() : std::filesystem::path(options.store));
   device_ = MakeSystemDevice(options.locale);
   clock_ = std::make_unique<SystemClock>();
   random_ = std::make_unique<SystemRandom>();
   settings_ = std::make_unique<Settings>(Settings::Load(Settings::DefaultFile(), settingProblems_));
   // Events go to an outbox in the game's data folder, and to the collector only when one is set; both
   // only with the player's consent.
-  analytics_ = std::make_shared<OutboxAnalytics>(OutboxAnalytics::DefaultFile(), settings_->GetString("analyticsCollector"),
+  analytics_ = std::make_shared<OutboxAnalytics>(OutboxAnalytics::DefaultFile(),
+                                                 settings_->GetString("analyticsCollector"),
                                                  settings_->GetBool("analyticsConsent"), *options.log);
   Audio* audio = options.audio;
   if (!audio) {

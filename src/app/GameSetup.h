@@ -23,9 +23,9 @@ struct GameOptions {
   // The save file: empty for the default ($XDG_DATA_HOME/forecourt/save.db), ":memory:" for none.
   std::string store;
   std::optional<std::string> locale;  // BCP 47 tag; the environment's when not given
-  std::filesystem::path assets;        // found beside the program or in the source tree when empty
-  Audio* audio = nullptr;              // the front end's sound device; sounds are only recorded when null
-  Log* log = nullptr;                  // required
+  std::filesystem::path assets;       // found beside the program or in the source tree when empty
+  Audio* audio = nullptr;             // the front end's sound device; sounds are only recorded when null
+  Log* log = nullptr;                 // required
 };
 
 class Game {

@@ -5,13 +5,15 @@
 #include "app/DriveCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
-#include "app/SimulateCommand.h"
 #include "app/ScreenshotCommand.h"
+#include "app/SimulateCommand.h"
 
 namespace fc::app {
 
 int Main(int argc, char** argv) {
-  CLI::App app{"Forecourt: an idle petrol-station tycoon.\nThe saved game is $XDG_DATA_HOME/forecourt/save.db (~/.local/share/forecourt/save.db)."};
+  CLI::App app{
+      "Forecourt: an idle petrol-station tycoon.\nThe saved game is $XDG_DATA_HOME/forecourt/save.db "
+      "(~/.local/share/forecourt/save.db)."};
   app.require_subcommand(1);
   AddPlayCommand(app);
   AddRunCommand(app);

@@ -183,7 +183,8 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--scene", o->scene, "Scene to start in (default: the first scene)");
   cmd->add_flag("--headless", o->headless, "Run the station without a window");
   cmd->add_option("--seconds", o->seconds, "Stop after this many seconds");
-  cmd->add_flag("--verbose", o->verbose, "Print the game's log as it is written (it always goes to forecourt.log in the data folder)");
+  cmd->add_flag("--verbose", o->verbose,
+                "Print the game's log as it is written (it always goes to forecourt.log in the data folder)");
   cmd->callback([o] {
     int rc = RunPlay(*o);
     if (rc != 0) throw CLI::RuntimeError(rc);

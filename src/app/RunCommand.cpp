@@ -94,10 +94,13 @@ int Run(const RunArgs& a) {
   if (a.stats) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     double sim = TicksToSeconds(engine.Now());
-    std::printf("simulated %.0f s in %.3f s of wall time: %.0f times real time, %.0f frames a second\n", sim, wall,
-                sim / wall, static_cast<double>(engine.FrameCount()) / wall);
-    std::printf("objects in the scene: %zu now, %zu at most; resident memory %ld KiB after a minute, %ld KiB at the end\n",
-                engine.CurrentScene() ? engine.CurrentScene()->ObjectCount() : 0, peakObjects, rssAtMinute, ResidentKiB());
+    std::printf("simulated %.0f s in %.3f s of wall time: %.0f times real time, %.0f frames a second\n", sim,
+                wall, sim / wall, static_cast<double>(engine.FrameCount()) / wall);
+    std::printf(
+        "objects in the scene: %zu now, %zu at most; resident memory %ld KiB after a minute, %ld KiB at the "
+        "end\n",
+        engine.CurrentScene() ? engine.CurrentScene()->ObjectCount() : 0, peakObjects, rssAtMinute,
+        ResidentKiB());
     std::printf("routines alive: %zu\n", engine.GetScheduler().LiveCount());
   }
   game->store().Flush();
@@ -108,12 +111,14 @@ int Run(const RunArgs& a) {
 
 void AddRunCommand(CLI::App& app) {
   auto a = std::make_shared<RunArgs>();
-  CLI::App* cmd = app.add_subcommand("run", "Run a scene headless at the fixed 1/60 s step, printing the game's log");
+  CLI::App* cmd =
+      app.add_subcommand("run", "Run a scene headless at the fixed 1/60 s step, printing the game's log");
   cmd->add_flag("--headless", a->headless, "no window (the only way this command runs)");
   cmd->add_option("--scene", a->scene, "scene to run")->capture_default_str();
   cmd->add_option("--seconds", a->seconds, "game seconds to run; without it the run goes on until stopped");
   cmd->add_option("--store", a->store, "save file (:memory: for none); the default save file otherwise");
-  cmd->add_option("--locale", a->locale, "device locale as a BCP 47 tag (de-DE); the environment's otherwise");
+  cmd->add_option("--locale", a->locale,
+                  "device locale as a BCP 47 tag (de-DE); the environment's otherwise");
   cmd->add_flag("--realtime", a->realtime, "run at the speed of the clock instead of as fast as possible");
   cmd->add_flag("--stats", a->stats, "print simulation speed, object count and memory at the end");
   cmd->add_flag("--quiet", a->quiet, "do not print the game's log");

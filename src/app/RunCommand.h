@@ -5,7 +5,8 @@ class App;
 
 namespace fc {
 
-// `forecourt run [--headless] [--scene NAME] [--seconds N] [--store PATH] [--locale TAG] [--realtime] [--stats]`
+// `forecourt run [--headless] [--scene NAME] [--seconds N] [--store PATH] [--locale TAG] [--realtime]
+// [--stats]`
 void AddRunCommand(CLI::App& app);
 
 }  // namespace fc

@@ -5,6 +5,8 @@ namespace fc {
 
 // Offline earnings and the welcome-back screen arrive with their own feature; the start-up already
 // starts this routine where they belong, and for now it ends at once.
-Routine MainField::ShowWelcomeCanvas() { co_return; }
+Routine MainField::ShowWelcomeCanvas() {
+  co_return;
+}
 
 }  // namespace fc

@@ -6,15 +6,20 @@
 
 namespace fc {
 
-const NumberSymbols& MainField::Numbers() const { return GetEngine().Svc().device->CurrentLocale().Numbers(); }
+const NumberSymbols& MainField::Numbers() const {
+  return GetEngine().Svc().device->CurrentLocale().Numbers();
+}
 
-std::string MainField::BuiltIn(std::string_view commaText) const { return amount::FromBuiltIn(commaText, Numbers()); }
+std::string MainField::BuiltIn(std::string_view commaText) const {
+  return amount::FromBuiltIn(commaText, Numbers());
+}
 
 std::string MainField::Add(std::string currentMoney, std::string numberPart, std::string letterPart) const {
   return amount::Add(currentMoney, numberPart, letterPart, Numbers());
 }
 
-std::string MainField::Subtract(std::string currentMoney, std::string numberPart, std::string letterPart) const {
+std::string MainField::Subtract(std::string currentMoney, std::string numberPart,
+                                std::string letterPart) const {
   return amount::Subtract(currentMoney, numberPart, letterPart, Numbers());
 }
 

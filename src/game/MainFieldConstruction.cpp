@@ -21,7 +21,9 @@ void Show(SceneObject* o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-SceneObject* At(const std::vector<SceneObject*>& list, std::size_t i) { return i < list.size() ? list[i] : nullptr; }
+SceneObject* At(const std::vector<SceneObject*>& list, std::size_t i) {
+  return i < list.size() ? list[i] : nullptr;
+}
 
 void SetSendText(SceneObject* row, const std::string& text) {
   if (!row) return;
@@ -33,7 +35,9 @@ void SetSendText(SceneObject* row, const std::string& text) {
 
 // The money covers a price when the larger of the two is the money text itself: the money ranks above
 // the price, or is strictly more at the same rank, or the two texts are the same.
-bool MainField::Covers(const std::string& price) const { return GetMaxMoney(wallet.CurrentMoney, price) == wallet.CurrentMoney; }
+bool MainField::Covers(const std::string& price) const {
+  return GetMaxMoney(wallet.CurrentMoney, price) == wallet.CurrentMoney;
+}
 
 void MainField::PlayBuildSound() {
   if (!BuildSoundSource) return;

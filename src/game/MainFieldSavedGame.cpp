@@ -17,7 +17,9 @@ namespace fc {
 namespace {
 
 // The time stamp of now in the device locale's general date-and-time form.
-std::string TimeStamp(Engine& e) { return e.Svc().device->CurrentLocale().FormatDateTime(e.Svc().clock->Now()); }
+std::string TimeStamp(Engine& e) {
+  return e.Svc().device->CurrentLocale().FormatDateTime(e.Svc().clock->Now());
+}
 
 // A countdown label shows "mm:ss"; the saved form reads it as hours and minutes, which makes 60 times
 // the seconds left (05:30 is stored as 19800). Saved games depend on this form.
@@ -25,10 +27,11 @@ int StoredRemainder(const std::string& label) {
   std::size_t colon = label.find(':');
   int a = 0, b = 0;
   auto ra = std::from_chars(label.data(), label.data() + (colon == std::string::npos ? 0 : colon), a);
-  auto rb = colon == std::string::npos ? std::from_chars_result{nullptr, std::errc::invalid_argument}
-                                       : std::from_chars(label.data() + colon + 1, label.data() + label.size(), b);
-  if (colon == std::string::npos || ra.ec != std::errc() || rb.ec != std::errc() || rb.ptr != label.data() + label.size() ||
-      b > 59 || a > 23)
+  auto rb = colon == std::string::npos
+                ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                : std::from_chars(label.data() + colon + 1, label.data() + label.size(), b);
+  if (colon == std::string::npos || ra.ec != std::errc() || rb.ec != std::errc() ||
+      rb.ptr != label.data() + label.size() || b > 59 || a > 23)
     throw std::runtime_error("String '" + label + "' was not recognized as a valid TimeSpan.");
   return 3600 * a + 60 * b;
 }
@@ -73,13 +76,15 @@ void MainField::LoadPlayerData() {
   SecondBuildIsActive = s.GetInt("SecondBuildIsActive", 0) != 0;
   rateUsShowed = s.GetInt("rateUsShowed", 0) != 0;
   s.SetString("LastActive", TimeStamp(GetEngine()));
-  for (const char* key : {"SpeedBonusTimerX2RemainingTime", "SpeedBonusTimerX5RemainingTime", "IncomeBonusTimerX2RemainingTime",
-                          "IncomeBonusTimerX5RemainingTime", "AccelerationRemainingTime", "AccelerationRemainingMultiplier",
-                          "ImproveRemainingTime", "ImproveRemainingMultiplier"})
+  for (const char* key :
+       {"SpeedBonusTimerX2RemainingTime", "SpeedBonusTimerX5RemainingTime", "IncomeBonusTimerX2RemainingTime",
+        "IncomeBonusTimerX5RemainingTime", "AccelerationRemainingTime", "AccelerationRemainingMultiplier",
+        "ImproveRemainingTime", "ImproveRemainingMultiplier"})
     s.SetInt(key, 0);
   tutorialPassedOrStarted = s.GetInt("tutorialStarted", 0) != 0;
   GetLog().Write("SpeedBonusTimerX2RemainingTime: " + std::to_string(SpeedBonusTimerX2RemainingTime) +
-                 ", SpeedBonusTimerX5RemainingTime: " + std::to_string(SpeedBonusTimerX5RemainingTime) + ", " +
+                 ", SpeedBonusTimerX5RemainingTime: " + std::to_string(SpeedBonusTimerX5RemainingTime) +
+                 ", " +
                  "IncomeBonusTimerX2RemainingTime: " + std::to_string(IncomeBonusTimerX2RemainingTime) +
                  ", IncomeBonusTimerX5RemainingTime: " + std::to_string(IncomeBonusTimerX5RemainingTime) +
                  ", AccelerationRemainingTime: " + std::to_string(AccelerationRemainingTime) + "," +
@@ -112,7 +117,8 @@ void MainField::SavePlayerData() {
       {SpeedBonusTimerX2, "SpeedBonusTimerX2RemainingTime", nullptr, 0},
       {GlobalBonusTimerAcceleration, "AccelerationRemainingTime", "AccelerationRemainingMultiplier",
        GlobalBonusTimerAccelerationMultiplier},
-      {GlobalBonusTimerImprove, "ImproveRemainingTime", "ImproveRemainingMultiplier", GlobalBonusTimerImproveMultiplier},
+      {GlobalBonusTimerImprove, "ImproveRemainingTime", "ImproveRemainingMultiplier",
+       GlobalBonusTimerImproveMultiplier},
   };
   for (const Boost& b : boosts) {
     const std::string* label = CountdownText(b.timer);

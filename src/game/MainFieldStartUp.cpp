@@ -5,7 +5,9 @@
 
 namespace fc {
 
-void MainField::OnStart() { RunStartUp(); }
+void MainField::OnStart() {
+  RunStartUp();
+}
 
 void MainField::RunStartUp() {
   carSpeedMultiplier = 1;
@@ -43,7 +45,8 @@ Routine MainField::SaveRoutine() {
 void MainField::OnAppPause(bool isPaused) {
   // Nothing is saved on the way to the background: every value is stored when it changes.
   if (isPaused) return;
-  if (!welcomeProcessIsActive && playerDataLoaded && tutorialPassedOrStarted) GetEngine().LoadScene("MainField");
+  if (!welcomeProcessIsActive && playerDataLoaded && tutorialPassedOrStarted)
+    GetEngine().LoadScene("MainField");
 }
 
 void MainField::DescribeStartUp(TypeBuilder<MainField>& t) {

@@ -58,7 +58,9 @@ void AnimController::Finish() {
   for (std::size_t t = 0; t < transitions.size(); ++t) {
     if (transitions[t].from == "*") continue;
     int from = StateIndex(transitions[t].from);
-    if (from < 0) throw std::runtime_error("controller " + name + ": transition from unknown state " + transitions[t].from);
+    if (from < 0)
+      throw std::runtime_error("controller " + name + ": transition from unknown state " +
+                               transitions[t].from);
     if (StateIndex(transitions[t].to) < 0)
       throw std::runtime_error("controller " + name + ": transition to unknown state " + transitions[t].to);
     transitionsFrom[static_cast<std::size_t>(from)].push_back(static_cast<int>(t));
@@ -74,7 +76,8 @@ namespace {
 
 std::vector<AnimKey3> Keys3(const nlohmann::json& j) {
   std::vector<AnimKey3> out;
-  for (const auto& k : j) out.push_back({k.at(0).get<float>(), {k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()}});
+  for (const auto& k : j)
+    out.push_back({k.at(0).get<float>(), {k.at(1).get<float>(), k.at(2).get<float>(), k.at(3).get<float>()}});
   return out;
 }
 
@@ -91,7 +94,8 @@ AnimCompare CompareOf(const std::string& s) {
 
 }  // namespace
 
-std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& doc, const std::string& name) {
+std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& doc,
+                                                          const std::string& name) {
   auto c = std::make_shared<AnimController>();
   c->name = name;
   try {
@@ -99,8 +103,8 @@ std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& 
       AnimParam ap;
       ap.name = p.at("name").get<std::string>();
       std::string type = p.value("type", std::string("float"));
-      ap.kind = type == "int" ? AnimParamKind::Int
-                : type == "bool" ? AnimParamKind::Bool
+      ap.kind = type == "int"       ? AnimParamKind::Int
+                : type == "bool"    ? AnimParamKind::Bool
                 : type == "trigger" ? AnimParamKind::Trigger
                                     : AnimParamKind::Float;
       ap.defaultValue = p.value("default", 0.0f);
@@ -125,13 +129,17 @@ std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& 
         ev.op = e.at("op").get<std::string>();
         if (e.contains("arg")) {
           const auto& a = e["arg"];
-          if (a.is_number_integer()) ev.arg = a.get<std::int64_t>();
-          else if (a.is_number()) ev.arg = a.get<double>();
-          else if (a.is_string()) ev.arg = a.get<std::string>();
+          if (a.is_number_integer())
+            ev.arg = a.get<std::int64_t>();
+          else if (a.is_number())
+            ev.arg = a.get<double>();
+          else if (a.is_string())
+            ev.arg = a.get<std::string>();
         }
         st.events.push_back(ev);
       }
-      for (const auto& h : s.value("hooks", nlohmann::json::array())) st.hooks.push_back(h.get<std::string>());
+      for (const auto& h : s.value("hooks", nlohmann::json::array()))
+        st.hooks.push_back(h.get<std::string>());
       c->states.push_back(std::move(st));
     }
     for (const auto& t : doc.value("transitions", nlohmann::json::array())) {
@@ -156,7 +164,9 @@ std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& 
   return c;
 }
 
-Animator::Animator() { WantAnimation(); }
+Animator::Animator() {
+  WantAnimation();
+}
 Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimController> c) {
@@ -174,7 +184,8 @@ void Animator::OnCreate() {
 
 void Animator::OnActivate() {
   // Shown again (a construction cloud): the controller starts over from its default state.
-  if (controller_ && !controller_->defaultState.empty()) Enter(controller_->StateIndex(controller_->defaultState));
+  if (controller_ && !controller_->defaultState.empty())
+    Enter(controller_->StateIndex(controller_->defaultState));
 }
 
 float& Animator::Param(std::string_view name) {
@@ -189,13 +200,27 @@ float Animator::ParamValue(std::string_view name) const {
   return 0;
 }
 
-void Animator::SetFloat(std::string_view n, float v) { Param(n) = v; }
-void Animator::SetInteger(std::string_view n, int v) { Param(n) = static_cast<float>(v); }
-void Animator::SetBool(std::string_view n, bool v) { Param(n) = v ? 1.0f : 0.0f; }
-void Animator::SetTrigger(std::string_view n) { Param(n) = 1.0f; }
-float Animator::GetFloat(std::string_view n) const { return ParamValue(n); }
-int Animator::GetInteger(std::string_view n) const { return static_cast<int>(ParamValue(n)); }
-bool Animator::GetBool(std::string_view n) const { return ParamValue(n) != 0; }
+void Animator::SetFloat(std::string_view n, float v) {
+  Param(n) = v;
+}
+void Animator::SetInteger(std::string_view n, int v) {
+  Param(n) = static_cast<float>(v);
+}
+void Animator::SetBool(std::string_view n, bool v) {
+  Param(n) = v ? 1.0f : 0.0f;
+}
+void Animator::SetTrigger(std::string_view n) {
+  Param(n) = 1.0f;
+}
+float Animator::GetFloat(std::string_view n) const {
+  return ParamValue(n);
+}
+int Animator::GetInteger(std::string_view n) const {
+  return static_cast<int>(ParamValue(n));
+}
+bool Animator::GetBool(std::string_view n) const {
+  return ParamValue(n) != 0;
+}
 
 const std::string& Animator::CurrentStateName() const {
   static const std::string none;
@@ -231,7 +256,8 @@ AnimStateInfo Animator::CurrentStateInfo() const {
 void Animator::Play(std::string_view name) {
   if (!controller_) throw std::runtime_error("animator of " + Object().Name() + " has no controller");
   int i = controller_->StateIndex(name);
-  if (i < 0) throw std::runtime_error("animator of " + Object().Name() + " has no state " + std::string(name));
+  if (i < 0)
+    throw std::runtime_error("animator of " + Object().Name() + " has no state " + std::string(name));
   if (state_ >= 0) {
     const AnimState& cur = controller_->states[static_cast<std::size_t>(state_)];
     if (cur.holdUntilEnd && time_ < cur.length) {
@@ -337,13 +363,25 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     float v = ParamValue(c.param);
     bool ok = false;
     switch (c.compare) {
-      case AnimCompare::Equals: ok = v == c.value; break;
-      case AnimCompare::NotEqual: ok = v != c.value; break;
-      case AnimCompare::Greater: ok = v > c.value; break;
-      case AnimCompare::Less: ok = v < c.value; break;
+      case AnimCompare::Equals:
+        ok = v == c.value;
+        break;
+      case AnimCompare::NotEqual:
+        ok = v != c.value;
+        break;
+      case AnimCompare::Greater:
+        ok = v > c.value;
+        break;
+      case AnimCompare::Less:
+        ok = v < c.value;
+        break;
       case AnimCompare::IsTrue:
-      case AnimCompare::Triggered: ok = v != 0; break;
-      case AnimCompare::IsFalse: ok = v == 0; break;
+      case AnimCompare::Triggered:
+        ok = v != 0;
+        break;
+      case AnimCompare::IsFalse:
+        ok = v == 0;
+        break;
     }
     if (!ok) return false;
   }

@@ -59,12 +59,12 @@ struct AnimState {
   // before it takes the lane it was sent to).
   bool holdUntilEnd = false;
   std::vector<AnimKey3> position;  // local positions
-  bool faceTravel = false;        // turn to face the direction of `position`
+  bool faceTravel = false;         // turn to face the direction of `position`
   std::vector<AnimKey3> scale;
   std::vector<AnimKey1> alpha;  // written to the object's visuals
   std::vector<AnimEvent> events;
   std::vector<std::string> hooks;
-  int hash = 0;             // of "Base Layer." + name
+  int hash = 0;              // of "Base Layer." + name
   int speedParamIndex = -1;  // filled by AnimController::Finish
   // With faceTravel: the heading of each stretch between two position keys (the last key keeps the
   // last stretch's), so that playing needs no trigonometry. Filled by AnimController::Finish.

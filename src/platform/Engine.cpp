@@ -13,7 +13,8 @@ namespace fc {
 
 Engine::Engine(const Registry& registry, Services services, std::filesystem::path assetsDir)
     : registry_(registry), services_(services), assets_(std::move(assetsDir)) {
-  scheduler_.SetErrorHandler([this](Component* owner, std::exception_ptr e) { ReportError(owner, "routine", e); });
+  scheduler_.SetErrorHandler(
+      [this](Component* owner, std::exception_ptr e) { ReportError(owner, "routine", e); });
 }
 
 Engine::~Engine() {
@@ -70,10 +71,12 @@ nlohmann::json Engine::ParseJsonFile(const std::filesystem::path& file) {
       }
     }
     std::string reason = e.what();
-    if (auto p = reason.find("error: "); p != std::string::npos) reason = reason.substr(p + 7);
-    else if (auto q = reason.rfind(": "); q != std::string::npos) reason = reason.substr(q + 2);
-    throw SceneError(file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-                     reason);
+    if (auto p = reason.find("error: "); p != std::string::npos)
+      reason = reason.substr(p + 7);
+    else if (auto q = reason.rfind(": "); q != std::string::npos)
+      reason = reason.substr(q + 2);
+    throw SceneError(file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
+                     ": " + reason);
   }
 }
 
@@ -86,7 +89,8 @@ const nlohmann::json& Engine::Asset(std::string_view folder, std::string_view na
   std::filesystem::path file = assets_ / std::string(folder) / (std::string(name) + ".json");
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
-    throw SceneError("no " + std::string(folder) + " asset named '" + std::string(name) + "' (" + file.string() + ")");
+    throw SceneError("no " + std::string(folder) + " asset named '" + std::string(name) + "' (" +
+                     file.string() + ")");
   return assetCache_.emplace(key, ParseJsonFile(file)).first->second;
 }
 
@@ -119,7 +123,9 @@ void Engine::LoadSceneNow(const std::string& name) {
   ReplaceScene(name, doc);
 }
 
-void Engine::LoadScene(std::string name) { pendingLoad_ = std::move(name); }
+void Engine::LoadScene(std::string name) {
+  pendingLoad_ = std::move(name);
+}
 
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string name) {
   auto load = std::make_shared<SceneLoad>();

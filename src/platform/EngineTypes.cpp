@@ -21,13 +21,18 @@ namespace fc {
 namespace {
 
 void DescribeTransform(TypeBuilder<Transform>& t) {
-  t.Property<Vec3>("position", [](const Transform& x) { return x.Position(); }, [](Transform& x, Vec3 v) { x.SetPosition(v); })
+  t.Property<Vec3>(
+       "position", [](const Transform& x) { return x.Position(); },
+       [](Transform& x, Vec3 v) { x.SetPosition(v); })
       .Property<Vec3>(
           "localPosition", [](const Transform& x) { return x.LocalPosition(); },
           [](Transform& x, Vec3 v) { x.SetLocalPosition(v); })
-      .Property<Vec3>("rotation", [](const Transform& x) { return x.LocalEuler(); }, [](Transform& x, Vec3 v) { x.SetLocalEuler(v); })
       .Property<Vec3>(
-          "localScale", [](const Transform& x) { return x.LocalScale(); }, [](Transform& x, Vec3 v) { x.SetLocalScale(v); })
+          "rotation", [](const Transform& x) { return x.LocalEuler(); },
+          [](Transform& x, Vec3 v) { x.SetLocalEuler(v); })
+      .Property<Vec3>(
+          "localScale", [](const Transform& x) { return x.LocalScale(); },
+          [](Transform& x, Vec3 v) { x.SetLocalScale(v); })
       // Showing and hiding an object is what most buttons of a scene do; every object has a Transform.
       .Op("SetActive", &Transform::SetObjectActive);
 }

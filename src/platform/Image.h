@@ -14,11 +14,11 @@ class Image final : public Component, public Alphable {
   void SetAnimatedAlpha(float a) override { color.a = a; }
 
   Color color;
-  std::string sprite;          // a sprite name the front end draws ("" is a plain rectangle)
-  float cornerRadius = 0;      // canvas units
-  float fillAmount = 1;        // 0..1
-  std::string fillMethod;      // "" (whole), "horizontal", "vertical", "radial"
-  bool raycastTarget = true;   // blocks and receives pointer presses
+  std::string sprite;         // a sprite name the front end draws ("" is a plain rectangle)
+  float cornerRadius = 0;     // canvas units
+  float fillAmount = 1;       // 0..1
+  std::string fillMethod;     // "" (whole), "horizontal", "vertical", "radial"
+  bool raycastTarget = true;  // blocks and receives pointer presses
 };
 
 }  // namespace fc

@@ -10,7 +10,9 @@ void StreamLog::Write(std::string_view line) {
   std::fputc('\n', out_);
 }
 
-FileLog::FileLog(std::string path, std::size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) { Open("w"); }
+FileLog::FileLog(std::string path, std::size_t maxBytes) : path_(std::move(path)), maxBytes_(maxBytes) {
+  Open("w");
+}
 
 FileLog::~FileLog() {
   if (file_) std::fclose(file_);

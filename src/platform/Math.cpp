@@ -84,8 +84,12 @@ std::string FloatText(float v) {
   return out;
 }
 
-std::string VecText(Vec3 v) { return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")"; }
-std::string VecText(Vec2 v) { return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ")"; }
+std::string VecText(Vec3 v) {
+  return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ", " + FloatText(v.z) + ")";
+}
+std::string VecText(Vec2 v) {
+  return "(" + FloatText(v.x) + ", " + FloatText(v.y) + ")";
+}
 
 namespace {
 
@@ -93,7 +97,8 @@ bool ParseFloats(std::string_view text, std::vector<float>& out) {
   out.clear();
   std::size_t i = 0;
   auto skip = [&] {
-    while (i < text.size() && (text[i] == ' ' || text[i] == ',' || text[i] == '(' || text[i] == ')' || text[i] == '\t'))
+    while (i < text.size() &&
+           (text[i] == ' ' || text[i] == ',' || text[i] == '(' || text[i] == ')' || text[i] == '\t'))
       ++i;
   };
   skip();

@@ -14,8 +14,8 @@ class TypeBuilder;
 class BoxCollider final : public Component {
  public:
   static void Describe(TypeBuilder<BoxCollider>& t);
-  Vec3 center;           // in the object's space
-  Vec3 size{1, 1, 1};    // in the object's space
+  Vec3 center;         // in the object's space
+  Vec3 size{1, 1, 1};  // in the object's space
 };
 
 struct RaycastHit {

@@ -29,7 +29,9 @@ class RandomSource {
 
 class SystemRandom final : public RandomSource {
  public:
-  RandomGenerator NewGenerator() override { return RandomGenerator((static_cast<std::uint64_t>(device_()) << 32) ^ device_()); }
+  RandomGenerator NewGenerator() override {
+    return RandomGenerator((static_cast<std::uint64_t>(device_()) << 32) ^ device_());
+  }
 
  private:
   std::random_device device_;

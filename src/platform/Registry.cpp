@@ -7,19 +7,37 @@
 
 namespace fc {
 
-std::string JsonToString(const nlohmann::json& j) { return j.dump(); }
-bool JsonIsNumber(const nlohmann::json& j) { return j.is_number(); }
+std::string JsonToString(const nlohmann::json& j) {
+  return j.dump();
+}
+bool JsonIsNumber(const nlohmann::json& j) {
+  return j.is_number();
+}
 double JsonNumber(const nlohmann::json& j) {
   if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
   return j.get<double>();
 }
-bool JsonIsString(const nlohmann::json& j) { return j.is_string(); }
-std::string JsonString(const nlohmann::json& j) { return j.get<std::string>(); }
-bool JsonIsBool(const nlohmann::json& j) { return j.is_boolean(); }
-bool JsonBool(const nlohmann::json& j) { return j.get<bool>(); }
-bool JsonIsArray(const nlohmann::json& j) { return j.is_array(); }
-std::size_t JsonSize(const nlohmann::json& j) { return j.size(); }
-const nlohmann::json& JsonAt(const nlohmann::json& j, std::size_t i) { return j.at(i); }
+bool JsonIsString(const nlohmann::json& j) {
+  return j.is_string();
+}
+std::string JsonString(const nlohmann::json& j) {
+  return j.get<std::string>();
+}
+bool JsonIsBool(const nlohmann::json& j) {
+  return j.is_boolean();
+}
+bool JsonBool(const nlohmann::json& j) {
+  return j.get<bool>();
+}
+bool JsonIsArray(const nlohmann::json& j) {
+  return j.is_array();
+}
+std::size_t JsonSize(const nlohmann::json& j) {
+  return j.size();
+}
+const nlohmann::json& JsonAt(const nlohmann::json& j, std::size_t i) {
+  return j.at(i);
+}
 
 std::optional<std::string> JsonRefPath(const nlohmann::json& j) {
   if (j.is_null()) return std::nullopt;
@@ -28,7 +46,9 @@ std::optional<std::string> JsonRefPath(const nlohmann::json& j) {
   throw FieldError("expected a reference (an object path), got " + j.dump());
 }
 
-std::string ObjectRefText(const SceneObject* o) { return o ? o->Path() : "none"; }
+std::string ObjectRefText(const SceneObject* o) {
+  return o ? o->Path() : "none";
+}
 
 SceneObject* ResolveRef(std::string_view path, ResolveContext& ctx) {
   SceneObject* o = ctx.Resolve(path);
@@ -45,9 +65,12 @@ Component* FindComponentOn(SceneObject* o, std::type_index type) {
 namespace detail {
 
 void ThrowIndex(const std::string& field, std::size_t i, std::size_t size) {
-  throw FieldError("field " + field + " has " + std::to_string(size) + " entries; there is no [" + std::to_string(i) + "]");
+  throw FieldError("field " + field + " has " + std::to_string(size) + " entries; there is no [" +
+                   std::to_string(i) + "]");
 }
-void ThrowNotList(const std::string& field) { throw FieldError("field " + field + " is not a list"); }
+void ThrowNotList(const std::string& field) {
+  throw FieldError("field " + field + " is not a list");
+}
 
 Value ConvertArg(const Value& v, int kind, const std::string& op) {
   auto bad = [&](const char* what) -> FieldError {

@@ -183,14 +183,18 @@ template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   static constexpr const char* kName = "component";
   static constexpr bool kReference = true;
-  static std::string ToText(const T* v, const TextContext&) { return ObjectRefText(v ? &v->Object() : nullptr); }
+  static std::string ToText(const T* v, const TextContext&) {
+    return ObjectRefText(v ? &v->Object() : nullptr);
+  }
   static T* Get(SceneObject* o, std::string_view what) {
     if (!o) return nullptr;
     Component* c = FindComponentOn(o, typeid(T));
     if (!c) throw FieldError("object '" + ObjectRefText(o) + "' has no " + std::string(what));
     return static_cast<T*>(c);
   }
-  static T* FromText(std::string_view t, ResolveContext& ctx) { return Get(ResolveRef(t, ctx), typeid(T).name()); }
+  static T* FromText(std::string_view t, ResolveContext& ctx) {
+    return Get(ResolveRef(t, ctx), typeid(T).name());
+  }
   static T* FromJson(const nlohmann::json& j, ResolveContext& ctx) {
     auto p = JsonRefPath(j);
     return p ? Get(ResolveRef(*p, ctx), typeid(T).name()) : nullptr;
@@ -225,7 +229,8 @@ struct ListTraits<std::array<E, N>> {
 
 class FieldAccess {
  public:
-  FieldAccess(std::string name, std::string typeName) : name_(std::move(name)), typeName_(std::move(typeName)) {}
+  FieldAccess(std::string name, std::string typeName)
+      : name_(std::move(name)), typeName_(std::move(typeName)) {}
   virtual ~FieldAccess() = default;
   const std::string& Name() const { return name_; }
   const std::string& TypeName() const { return typeName_; }
@@ -234,8 +239,10 @@ class FieldAccess {
   virtual std::size_t Size(const Component&) const { return 0; }
   // Printed as text (ints in decimal digits, bools true/false, floats shortest with a full stop, decimal
   // numbers in the current locale, references as object paths, lists as "[a, b]").
-  virtual std::string Get(const Component& c, const TextContext& t, std::optional<std::size_t> index) const = 0;
-  virtual void SetText(Component& c, std::string_view text, ResolveContext& ctx, std::optional<std::size_t> index) const = 0;
+  virtual std::string Get(const Component& c, const TextContext& t,
+                          std::optional<std::size_t> index) const = 0;
+  virtual void SetText(Component& c, std::string_view text, ResolveContext& ctx,
+                       std::optional<std::size_t> index) const = 0;
   virtual void SetJson(Component& c, const nlohmann::json& j, ResolveContext& ctx) const = 0;
   // For reference fields: the object referred to (element `index` of a list).
   virtual SceneObject* Object(const Component&, std::optional<std::size_t>) const { return nullptr; }
@@ -271,10 +278,12 @@ T ReadJson(const nlohmann::json& j, ResolveContext& ctx) {
     if (!JsonIsArray(j)) throw FieldError("expected a list, got " + JsonToString(j));
     T out{};
     if constexpr (ListTraits<T>::kResizable) {
-      for (std::size_t i = 0; i < JsonSize(j); ++i) out.push_back(FieldTraits<E>::FromJson(JsonAt(j, i), ctx));
+      for (std::size_t i = 0; i < JsonSize(j); ++i)
+        out.push_back(FieldTraits<E>::FromJson(JsonAt(j, i), ctx));
     } else {
       if (JsonSize(j) != out.size())
-        throw FieldError("expected a list of " + std::to_string(out.size()) + ", got " + std::to_string(JsonSize(j)));
+        throw FieldError("expected a list of " + std::to_string(out.size()) + ", got " +
+                         std::to_string(JsonSize(j)));
       for (std::size_t i = 0; i < out.size(); ++i) out[i] = FieldTraits<E>::FromJson(JsonAt(j, i), ctx);
     }
     return out;
@@ -322,7 +331,8 @@ class TypedField final : public FieldAccess {
       ThrowNotList(Name());
     }
   }
-  void SetText(Component& c, std::string_view text, ResolveContext& ctx, std::optional<std::size_t> index) const override {
+  void SetText(Component& c, std::string_view text, ResolveContext& ctx,
+               std::optional<std::size_t> index) const override {
     C& self = static_cast<C&>(c);
     if constexpr (ListTraits<T>::kList) {
       if (!index) throw FieldError("field " + Name() + " is a list: set one element, as " + Name() + "[0]");
@@ -381,7 +391,9 @@ struct ArgTraits<float> {
 };
 template <>
 struct ArgTraits<double> {
-  static double From(const Value& v, Component&, const std::string& op) { return std::get<double>(ConvertArg(v, 1, op)); }
+  static double From(const Value& v, Component&, const std::string& op) {
+    return std::get<double>(ConvertArg(v, 1, op));
+  }
 };
 template <>
 struct ArgTraits<bool> {
@@ -459,23 +471,27 @@ class TypeBuilder {
   template <class T>
   TypeBuilder& Field(std::string name, T C::*member) {
     info_.fields.push_back(std::make_unique<detail::TypedField<C, T>>(
-        std::move(name), [member](const C& c) { return c.*member; }, [member](C& c, T v) { c.*member = std::move(v); }));
+        std::move(name), [member](const C& c) { return c.*member; },
+        [member](C& c, T v) { c.*member = std::move(v); }));
     return *this;
   }
   // A field read and written through functions (a property).
   template <class T>
   TypeBuilder& Property(std::string name, std::function<T(const C&)> get, std::function<void(C&, T)> set) {
-    info_.fields.push_back(std::make_unique<detail::TypedField<C, T>>(std::move(name), std::move(get), std::move(set)));
+    info_.fields.push_back(
+        std::make_unique<detail::TypedField<C, T>>(std::move(name), std::move(get), std::move(set)));
     return *this;
   }
 
   template <class R, class... A>
   TypeBuilder& Op(std::string name, R (C::*fn)(A...)) {
-    return AddOp<R, A...>(std::move(name), [fn](C& c, A... a) -> R { return (c.*fn)(std::forward<A>(a)...); });
+    return AddOp<R, A...>(std::move(name),
+                          [fn](C& c, A... a) -> R { return (c.*fn)(std::forward<A>(a)...); });
   }
   template <class R, class... A>
   TypeBuilder& Op(std::string name, R (C::*fn)(A...) const) {
-    return AddOp<R, A...>(std::move(name), [fn](C& c, A... a) -> R { return (c.*fn)(std::forward<A>(a)...); });
+    return AddOp<R, A...>(std::move(name),
+                          [fn](C& c, A... a) -> R { return (c.*fn)(std::forward<A>(a)...); });
   }
 
  private:
@@ -494,12 +510,14 @@ class TypeBuilder {
     return *this;
   }
   template <class R, class... A, class F, std::size_t... I>
-  static std::string Call(F& f, C& self, std::span<const Value> args, const std::string& name, std::index_sequence<I...>) {
+  static std::string Call(F& f, C& self, std::span<const Value> args, const std::string& name,
+                          std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
       f(self, detail::ArgTraits<std::decay_t<A>>::From(args[I], self, name)...);
       return "";
     } else {
-      return detail::ToResultText(f(self, detail::ArgTraits<std::decay_t<A>>::From(args[I], self, name)...), self);
+      return detail::ToResultText(f(self, detail::ArgTraits<std::decay_t<A>>::From(args[I], self, name)...),
+                                  self);
     }
   }
   TypeInfo& info_;
@@ -535,7 +553,7 @@ class Registry {
     TypeInfo& ref = *info;
     Insert(std::move(info));
     TypeBuilder<C> b(ref);
-    if constexpr (requires(TypeBuilder<C>& tb) { C::Describe(tb); }) C::Describe(b);
+    if constexpr (requires(TypeBuilder<C> & tb) { C::Describe(tb); }) C::Describe(b);
     return b;
   }
   const TypeInfo* Find(std::string_view name) const;

@@ -8,10 +8,14 @@
 namespace fc {
 
 namespace {
-Scheduler& Of(Routine::Handle h) { return *h.promise().scheduler; }
+Scheduler& Of(Routine::Handle h) {
+  return *h.promise().scheduler;
+}
 }  // namespace
 
-Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+Routine::ChildAwaiter Routine::operator co_await() && {
+  return ChildAwaiter{std::move(*this)};
+}
 
 bool Routine::ChildAwaiter::await_suspend(Routine::Handle parent) {
   return Of(parent).StartChild(parent.promise().slot, std::move(child), &error);
@@ -21,9 +25,13 @@ void Routine::ChildAwaiter::await_resume() {
   if (error) std::rethrow_exception(error);
 }
 
-bool RoutineHandle::IsRunning() const { return s_ && s_->IsRunning(slot_, gen_); }
+bool RoutineHandle::IsRunning() const {
+  return s_ && s_->IsRunning(slot_, gen_);
+}
 
-RoutineHandle::Awaiter RoutineHandle::operator co_await() const { return Awaiter{*this}; }
+RoutineHandle::Awaiter RoutineHandle::operator co_await() const {
+  return Awaiter{*this};
+}
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
   Of(h).WaitRoutine(h.promise().slot, target.slot_, target.gen_);
@@ -32,9 +40,15 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   Of(h).WaitTicks(h.promise().slot, SecondsToTicks(seconds));
 }
-void NextFrame::await_suspend(Routine::Handle h) const { Of(h).WaitNextFrame(h.promise().slot); }
-void EndOfFrame::await_suspend(Routine::Handle h) const { Of(h).WaitEndOfFrame(h.promise().slot); }
-void WaitUntil::await_suspend(Routine::Handle h) { Of(h).WaitCondition(h.promise().slot, std::move(condition)); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+  Of(h).WaitNextFrame(h.promise().slot);
+}
+void EndOfFrame::await_suspend(Routine::Handle h) const {
+  Of(h).WaitEndOfFrame(h.promise().slot);
+}
+void WaitUntil::await_suspend(Routine::Handle h) {
+  Of(h).WaitCondition(h.promise().slot, std::move(condition));
+}
 
 Scheduler::Scheduler() = default;
 
@@ -167,7 +181,9 @@ void Scheduler::Drain() {
   }
 }
 
-bool Scheduler::IsRunning(std::uint32_t slot, std::uint32_t gen) const { return Valid({slot, gen}); }
+bool Scheduler::IsRunning(std::uint32_t slot, std::uint32_t gen) const {
+  return Valid({slot, gen});
+}
 
 void Scheduler::WaitTicks(std::uint32_t slot, Ticks ticks) {
   // Even a wait of zero lasts until the next frame.
@@ -180,9 +196,13 @@ void Scheduler::WaitTicks(std::uint32_t slot, Ticks ticks) {
   it->second.push_back({slot, slots_[slot].gen});
 }
 
-void Scheduler::WaitNextFrame(std::uint32_t slot) { nextFrame_.push_back({slot, slots_[slot].gen}); }
+void Scheduler::WaitNextFrame(std::uint32_t slot) {
+  nextFrame_.push_back({slot, slots_[slot].gen});
+}
 
-void Scheduler::WaitEndOfFrame(std::uint32_t slot) { endOfFrame_.push_back({slot, slots_[slot].gen}); }
+void Scheduler::WaitEndOfFrame(std::uint32_t slot) {
+  endOfFrame_.push_back({slot, slots_[slot].gen});
+}
 
 void Scheduler::WaitCondition(std::uint32_t slot, std::function<bool()> condition) {
   conditions_.push_back({{slot, slots_[slot].gen}, std::move(condition)});

@@ -70,7 +70,8 @@ class Routine {
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  RoutineHandle(Scheduler* s, std::uint32_t slot, std::uint32_t generation) : s_(s), slot_(slot), gen_(generation) {}
+  RoutineHandle(Scheduler* s, std::uint32_t slot, std::uint32_t generation)
+      : s_(s), slot_(slot), gen_(generation) {}
   bool IsRunning() const;
   explicit operator bool() const { return s_ != nullptr; }
 
@@ -201,7 +202,9 @@ class Scheduler {
   void Finish(std::uint32_t slot);
   void Free(std::uint32_t slot);
   void Drain();
-  bool Valid(Ref r) const { return r.slot < slots_.size() && slots_[r.slot].live && slots_[r.slot].gen == r.gen; }
+  bool Valid(Ref r) const {
+    return r.slot < slots_.size() && slots_[r.slot].live && slots_[r.slot].gen == r.gen;
+  }
   void LinkOwned(std::uint32_t slot);
   void UnlinkOwned(std::uint32_t slot);
 

@@ -117,10 +117,13 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool inclu
 bool Scene::AnyActiveWithTag(std::string_view tag) const {
   auto it = byTag_.find(std::string(tag));
   if (it == byTag_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [](SceneObject* o) { return o->ActiveInHierarchy(); });
+  return std::any_of(it->second.begin(), it->second.end(),
+                     [](SceneObject* o) { return o->ActiveInHierarchy(); });
 }
 
-void Scene::MakeLive(SceneObject& root) { MakeLive(std::vector<SceneObject*>{&root}); }
+void Scene::MakeLive(SceneObject& root) {
+  MakeLive(std::vector<SceneObject*>{&root});
+}
 
 void Scene::MakeAllLive() {
   std::vector<SceneObject*> roots;
@@ -176,7 +179,8 @@ void Scene::RunFrameSteps() {
 void Scene::RunAnimation(float deltaSeconds) {
   for (std::size_t i = 0; i < animationList_.size(); ++i) {
     Component* c = animationList_[i];
-    if (c->created_ && c->IsActive()) engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
+    if (c->created_ && c->IsActive())
+      engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
   }
 }
 

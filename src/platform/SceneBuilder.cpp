@@ -17,7 +17,11 @@ struct Pending {
 class Builder final : public ResolveContext {
  public:
   Builder(Engine& engine, Scene& scene, std::string source, SceneObject* copyRoot)
-      : engine_(engine), scene_(scene), source_(std::move(source)), copyRoot_(copyRoot), text_(engine.Text()) {}
+      : engine_(engine),
+        scene_(scene),
+        source_(std::move(source)),
+        copyRoot_(copyRoot),
+        text_(engine.Text()) {}
 
   SceneObject* Resolve(std::string_view path) override {
     if (copyRoot_) {
@@ -118,7 +122,8 @@ class Builder final : public ResolveContext {
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::string& name, const nlohmann::json& doc) {
+std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::string& name,
+                                                const nlohmann::json& doc) {
   std::string source = "scene " + name;
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw SceneError(source + ": the file must hold {\"objects\": [...]}");
@@ -129,8 +134,8 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::strin
   return scene;
 }
 
-SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc, SceneObject* parent,
-                                     std::string_view source) {
+SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc,
+                                     SceneObject* parent, std::string_view source) {
   Builder b(engine, scene, "template " + std::string(source), nullptr);
   SceneObject* root = nullptr;
   try {

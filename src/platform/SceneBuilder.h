@@ -23,7 +23,8 @@ class SceneObject;
 class SceneBuilder {
  public:
   // A whole scene from {"objects": [...]}; nothing is live yet. Throws SceneError.
-  static std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const nlohmann::json& doc);
+  static std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name,
+                                           const nlohmann::json& doc);
   // A copy of a template object under `parent` (a root when null); not live yet. Throws SceneError.
   static SceneObject* BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc, SceneObject* parent,
                                 std::string_view source);

@@ -24,7 +24,9 @@ SceneObject::SceneObject(Scene& scene, SceneObject* parent, std::string name, bo
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
+Engine& SceneObject::GetEngine() const {
+  return scene_->GetEngine();
+}
 
 void SceneObject::SetName(std::string name) {
   scene_->Unindex(this);

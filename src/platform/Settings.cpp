@@ -37,9 +37,12 @@ std::filesystem::path XdgDir(const char* var, const char* fallbackUnderHome) {
 
 const char* TypeName(const SettingValue& v) {
   switch (v.index()) {
-    case 0: return "true or false";
-    case 1: return "a whole number";
-    default: return "a text";
+    case 0:
+      return "true or false";
+    case 1:
+      return "a whole number";
+    default:
+      return "a text";
   }
 }
 
@@ -49,9 +52,13 @@ Settings::Settings() {
   for (const auto& s : Catalogue()) values_.emplace(s.name, s.defaultValue);
 }
 
-std::filesystem::path Settings::DefaultFile() { return XdgDir("XDG_CONFIG_HOME", ".config") / "settings.json"; }
+std::filesystem::path Settings::DefaultFile() {
+  return XdgDir("XDG_CONFIG_HOME", ".config") / "settings.json";
+}
 
-std::filesystem::path Settings::DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path Settings::DataDir() {
+  return XdgDir("XDG_DATA_HOME", ".local/share");
+}
 
 Settings Settings::Load(const std::filesystem::path& file, std::vector<std::string>& problems) {
   Settings settings;
@@ -104,9 +111,15 @@ const SettingValue& Settings::Get(std::string_view name) const {
   return it->second;
 }
 
-bool Settings::GetBool(std::string_view name) const { return std::get<bool>(Get(name)); }
-std::int64_t Settings::GetInt(std::string_view name) const { return std::get<std::int64_t>(Get(name)); }
-const std::string& Settings::GetString(std::string_view name) const { return std::get<std::string>(Get(name)); }
+bool Settings::GetBool(std::string_view name) const {
+  return std::get<bool>(Get(name));
+}
+std::int64_t Settings::GetInt(std::string_view name) const {
+  return std::get<std::int64_t>(Get(name));
+}
+const std::string& Settings::GetString(std::string_view name) const {
+  return std::get<std::string>(Get(name));
+}
 
 void Settings::Set(std::string_view name, SettingValue value) {
   auto it = values_.find(name);

@@ -9,7 +9,8 @@ namespace fc {
 void Slider::Describe(TypeBuilder<Slider>& t) {
   t.Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)
-      .Property<float>("value", [](const Slider& s) { return s.value; }, [](Slider& s, float v) { s.SetValue(v); })
+      .Property<float>(
+          "value", [](const Slider& s) { return s.value; }, [](Slider& s, float v) { s.SetValue(v); })
       .Field("interactable", &Slider::interactable)
       .Field("fillColor", &Slider::fillColor)
       .Field("onValueChanged", &Slider::onValueChanged);

@@ -17,7 +17,9 @@ constexpr Ticks SecondsToTicks(double seconds) {
   double t = seconds * static_cast<double>(kTicksPerSecond);
   return static_cast<Ticks>(t < 0 ? t - 0.5 : t + 0.5);
 }
-constexpr double TicksToSeconds(Ticks t) { return static_cast<double>(t) / static_cast<double>(kTicksPerSecond); }
+constexpr double TicksToSeconds(Ticks t) {
+  return static_cast<double>(t) / static_cast<double>(kTicksPerSecond);
+}
 
 // A point in UTC, microsecond resolution.
 using UtcTime = std::chrono::sys_time<std::chrono::microseconds>;

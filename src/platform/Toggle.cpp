@@ -7,7 +7,8 @@
 namespace fc {
 
 void Toggle::Describe(TypeBuilder<Toggle>& t) {
-  t.Property<bool>("isOn", [](const Toggle& g) { return g.isOn; }, [](Toggle& g, bool v) { g.SetIsOn(v); })
+  t.Property<bool>(
+       "isOn", [](const Toggle& g) { return g.isOn; }, [](Toggle& g, bool v) { g.SetIsOn(v); })
       .Field("interactable", &Toggle::interactable)
       .Field("group", &Toggle::group)
       .Field("graphic", &Toggle::graphic)
@@ -16,7 +17,9 @@ void Toggle::Describe(TypeBuilder<Toggle>& t) {
       .Op("Press", &Toggle::Press);
 }
 
-void ToggleGroup::Describe(TypeBuilder<ToggleGroup>& t) { t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Describe(TypeBuilder<ToggleGroup>& t) {
+  t.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 bool Toggle::IsInteractable() const {
   if (!interactable) return false;

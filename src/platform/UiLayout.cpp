@@ -42,7 +42,8 @@ UnitRect Place(const RectTransform* rt, UnitRect parent) {
 }
 
 UnitRect UnitsOf(const SceneObject& o, const Canvas& canvas, float scale, int screenW, int screenH) {
-  if (&o == &canvas.Object()) return {0, 0, static_cast<float>(screenW) / scale, static_cast<float>(screenH) / scale};
+  if (&o == &canvas.Object())
+    return {0, 0, static_cast<float>(screenW) / scale, static_cast<float>(screenH) / scale};
   UnitRect parent = UnitsOf(*o.Parent(), canvas, scale, screenW, screenH);
   return Place(o.Get<RectTransform>(), parent);
 }
@@ -51,7 +52,8 @@ ScreenRect ToScreen(UnitRect u, float scale, int screenH) {
   return {u.x * scale, static_cast<float>(screenH) - (u.y + u.h) * scale, u.w * scale, u.h * scale};
 }
 
-void Walk(SceneObject& o, UnitRect parent, float scale, int screenH, float alpha, bool raycasts, std::vector<UiElement>& out) {
+void Walk(SceneObject& o, UnitRect parent, float scale, int screenH, float alpha, bool raycasts,
+          std::vector<UiElement>& out) {
   if (!o.ActiveInHierarchy()) return;
   UnitRect r = o.Get<Canvas>() ? parent : Place(o.Get<RectTransform>(), parent);
   if (auto* g = o.Get<CanvasGroup>()) {
@@ -89,7 +91,8 @@ std::vector<UiElement> UiLayout::DrawOrder(const Scene& scene, int screenW, int 
                                   return false;
                                 }),
                  canvases.end());
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   std::vector<UiElement> out;
   for (Canvas* c : canvases) {
     float scale = ScaleFactor(*c, screenW, screenH);
@@ -104,8 +107,9 @@ SceneObject* UiLayout::HitTest(const Scene& scene, Vec2 point, int screenW, int 
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if (!it->raycasts || !it->rect.Contains(point)) continue;
     SceneObject* o = it->object;
-    bool takesHits = (o->Get<Image>() && o->Get<Image>()->raycastTarget) || (o->Get<Text>() && o->Get<Text>()->raycastTarget) ||
-                     o->Get<Button>() || o->Get<Toggle>() || o->Get<Slider>();
+    bool takesHits = (o->Get<Image>() && o->Get<Image>()->raycastTarget) ||
+                     (o->Get<Text>() && o->Get<Text>()->raycastTarget) || o->Get<Button>() ||
+                     o->Get<Toggle>() || o->Get<Slider>();
     if (!takesHits) continue;
     // The control this element belongs to: itself or the nearest one above it.
     for (SceneObject* p = o; p; p = p->Parent())

@@ -20,9 +20,9 @@ struct ScreenRect {
 struct UiElement {
   SceneObject* object;
   ScreenRect rect;
-  float alpha;       // product of the canvas groups above it
-  bool raycasts;     // no canvas group above it turns hit tests off
-  float scale;       // screen pixels per canvas unit
+  float alpha;    // product of the canvas groups above it
+  bool raycasts;  // no canvas group above it turns hit tests off
+  float scale;    // screen pixels per canvas unit
 };
 
 class UiLayout {

@@ -51,8 +51,10 @@ void UiPointer::Up(Vec2 p) {
 void UiPointer::Process() {
   Input& in = engine_.GetInput();
   // The mouse, and the first finger on a touch screen, drive the UI.
-  if (in.MouseDownThisFrame()) Down(in.ToTopLeft(in.MousePosition()));
-  else if (in.MouseHeld() && pressed_ && !touching_) Drag(in.ToTopLeft(in.MousePosition()));
+  if (in.MouseDownThisFrame())
+    Down(in.ToTopLeft(in.MousePosition()));
+  else if (in.MouseHeld() && pressed_ && !touching_)
+    Drag(in.ToTopLeft(in.MousePosition()));
   if (in.MouseUpThisFrame()) Up(in.ToTopLeft(in.MousePosition()));
   for (const Touch& t : in.Touches()) {
     if (t.phase == TouchPhase::Began && !touching_) {

@@ -30,7 +30,8 @@ std::string FieldTraits<Color>::ToText(const Color& c, const TextContext&) {
 }
 
 Color FieldTraits<Color>::FromText(std::string_view t, ResolveContext&) {
-  if (t.size() != 7 && t.size() != 9) throw FieldError("'" + std::string(t) + "' is not a colour #rrggbb[aa]");
+  if (t.size() != 7 && t.size() != 9)
+    throw FieldError("'" + std::string(t) + "' is not a colour #rrggbb[aa]");
   if (t[0] != '#') throw FieldError("'" + std::string(t) + "' is not a colour #rrggbb[aa]");
   Color c{Hex2(t, 1), Hex2(t, 3), Hex2(t, 5), 1};
   if (t.size() == 9) c.a = Hex2(t, 7);
@@ -40,7 +41,8 @@ Color FieldTraits<Color>::FromText(std::string_view t, ResolveContext&) {
 Color FieldTraits<Color>::FromJson(const nlohmann::json& j, ResolveContext& ctx) {
   if (j.is_string()) return FromText(j.get<std::string>(), ctx);
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    Color c{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+    Color c{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+            j.size() == 4 ? j[3].get<float>() : 1.0f};
     return c;
   }
   throw FieldError("expected a colour, got " + j.dump());
@@ -67,11 +69,16 @@ Binding FieldTraits<Binding>::FromJson(const nlohmann::json& j, ResolveContext& 
   b.when = j.value("when", std::string());
   if (j.contains("arg")) {
     const auto& a = j["arg"];
-    if (a.is_number_integer()) b.arg = a.get<std::int64_t>();
-    else if (a.is_number()) b.arg = a.get<double>();
-    else if (a.is_string()) b.arg = a.get<std::string>();
-    else if (a.is_boolean()) b.arg = static_cast<std::int64_t>(a.get<bool>());
-    else throw FieldError("a binding's argument must be a number or a text");
+    if (a.is_number_integer())
+      b.arg = a.get<std::int64_t>();
+    else if (a.is_number())
+      b.arg = a.get<double>();
+    else if (a.is_string())
+      b.arg = a.get<std::string>();
+    else if (a.is_boolean())
+      b.arg = static_cast<std::int64_t>(a.get<bool>());
+    else
+      throw FieldError("a binding's argument must be a number or a text");
   }
   // The operation must exist on the target, so that a typo is caught when the scene loads.
   bool found = false;
@@ -81,8 +88,8 @@ Binding FieldTraits<Binding>::FromJson(const nlohmann::json& j, ResolveContext& 
     if (t->HasOp(b.op)) found = true;
   }
   if (!found)
-    throw FieldError("object '" + b.target->Path() + "' has no component" + (b.type.empty() ? "" : " " + b.type) +
-                     " with an operation " + b.op);
+    throw FieldError("object '" + b.target->Path() + "' has no component" +
+                     (b.type.empty() ? "" : " " + b.type) + " with an operation " + b.op);
   return b;
 }
 

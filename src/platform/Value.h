@@ -11,10 +11,14 @@ using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
 
 inline std::string ValueText(const Value& v) {
   switch (v.index()) {
-    case 1: return std::to_string(std::get<std::int64_t>(v));
-    case 2: return std::to_string(std::get<double>(v));
-    case 3: return std::get<std::string>(v);
-    default: return "";
+    case 1:
+      return std::to_string(std::get<std::int64_t>(v));
+    case 2:
+      return std::to_string(std::get<double>(v));
+    case 3:
+      return std::get<std::string>(v);
+    default:
+      return "";
   }
 }
 

@@ -30,7 +30,9 @@ void Report(Log& log, const AnalyticsResult& r) {
 }
 }  // namespace
 
-void MainField::SendEvent(std::string eventName) { SendEvent(std::move(eventName), AnalyticsParams{}); }
+void MainField::SendEvent(std::string eventName) {
+  SendEvent(std::move(eventName), AnalyticsParams{});
+}
 
 void MainField::SendEvent(std::string eventName, const AnalyticsParams& eventParams) {
   Analytics* a = GetEngine().Svc().analytics;

@@ -89,7 +89,8 @@ TEST_F(ProgramTest, UnknownAndMalformedScenesAreReportedWithTheReason) {
 
 TEST_F(ProgramTest, SettingsProblemsAreNamedAndTheGameStillRuns) {
   fs::create_directories(dir / "config" / "forecourt");
-  std::ofstream(dir / "config" / "forecourt" / "settings.json") << R"({"analyticsConsent": "yes", "volume": 3})";
+  std::ofstream(dir / "config" / "forecourt" / "settings.json")
+      << R"({"analyticsConsent": "yes", "volume": 3})";
   Result r = RunProgram("run --store :memory: --seconds 1 --quiet", Env());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("analyticsConsent"), std::string::npos) << r.out;
@@ -97,9 +98,10 @@ TEST_F(ProgramTest, SettingsProblemsAreNamedAndTheGameStillRuns) {
 }
 
 TEST_F(ProgramTest, AScriptThatNamesSomethingMissingFailsThatLineOnly) {
-  std::string script = Write("s.drive",
-                             "start\nexpect text No/Such/Label \"x\"\nfly to the moon\nexpect scene MainField\n"
-                             "expect text \"broken\n");
+  std::string script =
+      Write("s.drive",
+            "start\nexpect text No/Such/Label \"x\"\nfly to the moon\nexpect scene MainField\n"
+            "expect text \"broken\n");
   Result r = RunProgram("drive " + script, Env());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("FAIL 2: no object at No/Such/Label"), std::string::npos) << r.out;

@@ -28,7 +28,8 @@ constexpr const char* kScene = R"({"objects": [
 
 std::filesystem::path CameraAssets() {
   // One folder a process: the test cases run in parallel processes.
-  auto dir = std::filesystem::temp_directory_path() / ("forecourt_camera_test_assets_" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("forecourt_camera_test_assets_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Camera.json") << kScene;
   return dir;

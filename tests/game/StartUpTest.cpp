@@ -15,8 +15,9 @@ TEST(StartUp, AFailingStepIsLoggedTheRestIsSkippedAndTheGameRunsOn) {
   auto* m = t.scene().FindComponent<MainField>();
   ASSERT_NE(m, nullptr);
   auto lines = t.log().Lines();
-  auto failed = std::find_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return l.rfind("START POCESS FAILED BECAUSE ", 0) == 0; });
+  auto failed = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("START POCESS FAILED BECAUSE ", 0) == 0;
+  });
   ASSERT_NE(failed, lines.end());
   // The loading step before it ran; the money label of the last step did not.
   EXPECT_EQ(m->wallet.CurrentMoney, "1,5 k ");

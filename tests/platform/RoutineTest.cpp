@@ -111,7 +111,8 @@ TEST_F(RoutineTest, ChildRoutinesRunInlineAndTheirErrorsReachTheParent) {
   owner->StartRoutine(parent());
   EXPECT_EQ(log, (std::vector<std::string>{"child 1"}));
   t.Seconds(1.1);
-  EXPECT_EQ(log, (std::vector<std::string>{"child 1", "child done 1", "after 1", "child 2", "child two broke"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"child 1", "child done 1", "after 1", "child 2", "child two broke"}));
 }
 
 TEST_F(RoutineTest, AnUncaughtErrorEndsTheRoutineAndIsLogged) {

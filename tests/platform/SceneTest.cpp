@@ -20,7 +20,8 @@ TEST_F(SceneTest, LoadedSceneCreatesActiveObjectsThenStartsThemAtTheFirstFrame) 
   // B is inactive, so neither B nor its child C is created.
   EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create a", "create d", "create e"}));
   t.Frames(1);
-  EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"create a", "create d", "create e", "start a", "start d", "start e"}));
+  EXPECT_EQ(Probe::Journal(),
+            (std::vector<std::string>{"create a", "create d", "create e", "start a", "start d", "start e"}));
   EXPECT_EQ(ProbeOn("A")->frames, 1);
   EXPECT_EQ(ProbeOn("B")->frames, 0);
 }
@@ -162,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSceneTest,
                                            BadScene{"UnknownType", "unknown component type 'Nonsense'"},
                                            BadScene{"UnknownField", "has no field 'colour'"},
                                            BadScene{"BadReference", "no object at 'Nowhere/Else'"}),
-                         [](const ::testing::TestParamInfo<BadScene>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadScene>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(SceneLoading, BackgroundLoadReportsDoneOnceTheSceneIsReplaced) {
   TestEngine t(RegisterProbe);

@@ -57,6 +57,8 @@ class Probe final : public Component {
   void OnAppPause(bool p) override { Journal().push_back(std::string(p ? "pause " : "resume ") + label); }
 };
 
-inline void RegisterProbe(Registry& r) { r.Add<Probe>("Probe"); }
+inline void RegisterProbe(Registry& r) {
+  r.Add<Probe>("Probe");
+}
 
 }  // namespace fc::test

@@ -12,8 +12,9 @@ std::string SimpleLocale::FormatDateTime(UtcTime t) const {
   std::chrono::hh_mm_ss hms{secs - days};
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<long>(hms.hours().count()),
-                static_cast<long>(hms.minutes().count()), static_cast<long>(hms.seconds().count()));
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<long>(hms.hours().count()), static_cast<long>(hms.minutes().count()),
+                static_cast<long>(hms.seconds().count()));
   return buf;
 }
 
@@ -22,8 +23,8 @@ std::optional<UtcTime> SimpleLocale::ParseDateTime(std::string_view text) const 
   std::string str(text);
   if (std::sscanf(str.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return std::nullopt;
   std::chrono::sys_days day = std::chrono::year{y} / mo / d;
-  return std::chrono::time_point_cast<std::chrono::microseconds>(day + std::chrono::hours(h) + std::chrono::minutes(mi) +
-                                                                 std::chrono::seconds(s));
+  return std::chrono::time_point_cast<std::chrono::microseconds>(
+      day + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s));
 }
 
 std::string SimpleLocale::FormatFloat(float v) const {
@@ -34,7 +35,9 @@ std::string SimpleLocale::FormatFloat(float v) const {
   return out;
 }
 
-std::filesystem::path TestAssets() { return std::filesystem::path(FORECOURT_TEST_DIR) / "assets"; }
+std::filesystem::path TestAssets() {
+  return std::filesystem::path(FORECOURT_TEST_DIR) / "assets";
+}
 
 TestEngine::TestEngine(std::function<void(Registry&)> registerTypes, std::filesystem::path assets)
     : clock_(UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10))),

@@ -28,8 +28,12 @@ class SimpleLocale final : public Locale {
   std::optional<UtcTime> ParseDateTime(std::string_view text) const override;
   std::string FormatFloat(float v) const override;
 
-  static std::unique_ptr<Locale> German() { return std::make_unique<SimpleLocale>("de-DE", NumberSymbols{",", ".", "-"}); }
-  static std::unique_ptr<Locale> English() { return std::make_unique<SimpleLocale>("en-US", NumberSymbols{".", ",", "-"}); }
+  static std::unique_ptr<Locale> German() {
+    return std::make_unique<SimpleLocale>("de-DE", NumberSymbols{",", ".", "-"});
+  }
+  static std::unique_ptr<Locale> English() {
+    return std::make_unique<SimpleLocale>("en-US", NumberSymbols{".", ",", "-"});
+  }
 
  private:
   std::string tag_;
@@ -41,7 +45,8 @@ std::filesystem::path TestAssets();
 class TestEngine {
  public:
   // `registerTypes` adds the test's own component types after the engine's.
-  explicit TestEngine(std::function<void(Registry&)> registerTypes = {}, std::filesystem::path assets = TestAssets());
+  explicit TestEngine(std::function<void(Registry&)> registerTypes = {},
+                      std::filesystem::path assets = TestAssets());
 
   Engine& engine() { return *engine_; }
   Scene& scene() { return *engine_->CurrentScene(); }

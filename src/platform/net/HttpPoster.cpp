@@ -164,7 +164,8 @@ std::string HttpPoster::ForLog(std::string_view url) {
   std::size_t end = url.find_first_of("?#", hostStart);
   std::string_view kept = url.substr(0, end);
   std::size_t pathStart = kept.find('/', hostStart);
-  std::string_view authority = kept.substr(hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
+  std::string_view authority = kept.substr(
+      hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
   std::size_t at = authority.rfind('@');
   std::string out(kept.substr(0, hostStart));
   out += at == std::string_view::npos ? authority : authority.substr(at + 1);

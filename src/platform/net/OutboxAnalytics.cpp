@@ -241,8 +241,9 @@ void OutboxAnalytics::Run() {
       ++failuresInARow_;
       auto delay = RetryDelay(failuresInARow_, options_);
       retryAt_ = std::chrono::steady_clock::now() + delay;
-      log_.Write("Analytics: upload of " + std::to_string(count) + " event(s) to " + HttpPoster::ForLog(collector_) +
-                 " failed (" + answer.error + "); next try in " + Readable(delay));
+      log_.Write("Analytics: upload of " + std::to_string(count) + " event(s) to " +
+                 HttpPoster::ForLog(collector_) + " failed (" + answer.error + "); next try in " +
+                 Readable(delay));
     }
   }
 }
