@@ -3,7 +3,9 @@
 // menu, tagged "UI", blocks it.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 
@@ -60,35 +63,61 @@ bool MainFieldHasBuildMenu() {
 
 class VirtualDisplay {
  public:
+  // A display number of our own: a lock file held by this process keeps other test processes off it,
+  // and a number some other X server already serves is skipped.
   VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp",
-             "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
+    for (int i = 0; i < 200 && display_.empty(); ++i) {
+      int n = 120 + (static_cast<int>(getpid()) + i) % 200;
+      std::string lock = "/tmp/forecourt-xvfb-" + std::to_string(n) + ".lock";
+      int fd = open(lock.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+      if (fd < 0) continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+          std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || !Start(n)) {
+        close(fd);
+        continue;
+      }
+      lockFd_ = fd;
     }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
-    char buf[16] = {};
-    if (pid_ > 0 && poll(&p, 1, 15000) == 1 && read(fds[0], buf, sizeof buf - 1) > 0)
-      display_ = ":" + std::string(buf);
-    close(fds[0]);
-    while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) display_.pop_back();
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    if (lockFd_ >= 0) close(lockFd_);
   }
   const std::string& Name() const { return display_; }
 
  private:
+  bool Start(int n) {
+    std::string name = ":" + std::to_string(n);
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x1100x24", "-nolisten", "tcp", "-noreset",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ < 0) return false;
+    // Ready once its socket is there; gone if it could not start.
+    for (int i = 0; i < 300; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+        pid_ = -1;
+        return false;
+      }
+      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+        display_ = name;
+        return true;
+      }
+      usleep(20000);
+    }
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return false;
+  }
+
   pid_t pid_ = -1;
+  int lockFd_ = -1;
   std::string display_;
 };
 
