@@ -113,6 +113,7 @@ void Engine::ReplaceScene(const std::string& name, const nlohmann::json& doc) {
     }
   }
   scene_.reset();  // the old scene ends: its objects are removed and its routines die
+  scheduler_.KillAll();  // every routine had an owner in that scene; none may ever be resumed
   scene_ = std::move(next);
   scene_->MakeAllLive();
 }

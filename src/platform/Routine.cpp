@@ -52,9 +52,16 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() {
+Scheduler::~Scheduler() { KillAll(); }
+
+void Scheduler::KillAll() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].live) Free(i);
+  timers_.clear();
+  nextFrame_.clear();
+  endOfFrame_.clear();
+  conditions_.clear();
+  ready_.clear();
 }
 
 std::uint32_t Scheduler::Allocate(Component* owner, Routine::Handle h) {

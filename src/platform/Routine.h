@@ -162,6 +162,8 @@ class Scheduler {
 
   // Destroys every routine the component owns (its object is being removed).
   void KillOwnedBy(Component* owner);
+  // Destroys every routine (their scene has ended).
+  void KillAll();
   bool IsRunning(std::uint32_t slot, std::uint32_t gen) const;
 
   std::size_t LiveCount() const { return live_; }
