@@ -282,7 +282,6 @@ void Animator::Enter(int i) {
   state_ = i;
   time_ = 0;
   posCursor_ = 0;
-  entered_ = true;
   const AnimState& s = controller_->states[static_cast<std::size_t>(i)];
   for (const auto& h : s.hooks)
     if (auto hook = GetEngine().GetRegistry().MakeStateHook(h)) hooks_.push_back(std::move(hook));

@@ -169,7 +169,6 @@ class Animator final : public Component {
   float time_ = 0;
   std::vector<std::unique_ptr<StateHook>> hooks_;
   std::size_t posCursor_ = 0;
-  bool entered_ = false;
 };
 
 }  // namespace fc

@@ -40,7 +40,7 @@ void Engine::ReportError(const Component* c, std::string_view phase, std::except
   }
   std::string line = "Error in ";
   line += c ? c->TypeName() : std::string("the engine");
-  if (c && c->type_ != nullptr) {
+  if (c && c->object_) {
     line += " on ";
     line += c->Object().Name();
   }
