@@ -4,7 +4,7 @@
 #include "game/MainField.h"
 #include "platform/Registry.h"
 #include "station/StationTypes.h"
-#include "ui/BuyButtonLook.h"
+#include "screens/BuyButtonLook.h"
 
 namespace fc {
 

@@ -158,7 +158,7 @@ class MainField final : public Component {
   std::string FirstUpgradePrice(const std::string& buildPrice) const;
   void PlayBuildSound();
 
-  // ----- analytics (ui/MainFieldAnalytics.cpp) -----
+  // ----- analytics (analytics/MainFieldAnalytics.cpp) -----
   void InitServices();
   void SendEvent(std::string eventName);
   void SendEvent(std::string eventName, const AnalyticsParams& eventParams);

@@ -1,4 +1,4 @@
-#include "ui/BuyButtonLook.h"
+#include "screens/BuyButtonLook.h"
 
 #include "game/MainField.h"
 #include "platform/Image.h"
