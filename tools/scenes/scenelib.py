@@ -55,9 +55,41 @@ def binding(target, op, arg=None, type_name=None, when=None):
     return b
 
 
+# The key under which an object built here names the field of TranslateTextFields that refers to its label.
+TRANSLATED = "_translatedBy"
+
+
+def translated(o, field):
+    """Marks the text label on `o` as one that the text refresh writes, under TranslateTextFields.`field`
+    (such as "shopTitleText"). The mark only tells the scene scripts; it is not written to the scene file."""
+    o[TRANSLATED] = field
+    return o
+
+
+def translated_labels(objects, prefix=""):
+    """(field, path) of every marked label below `objects`, paths as the scene file names them."""
+    found = []
+    for o in objects:
+        path = prefix + o["name"]
+        if TRANSLATED in o:
+            found.append((o[TRANSLATED], path))
+        found += translated_labels(o.get("children", []), path + "/")
+    return found
+
+
+def _without_marks(objects):
+    clean = []
+    for o in objects:
+        c = {k: v for k, v in o.items() if k != TRANSLATED}
+        if "children" in c:
+            c["children"] = _without_marks(c["children"])
+        clean.append(c)
+    return clean
+
+
 def write_scene(path, objects):
     with open(path, "w", encoding="utf-8") as f:
-        json.dump({"objects": objects}, f, ensure_ascii=False, indent=1)
+        json.dump({"objects": _without_marks(objects)}, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
