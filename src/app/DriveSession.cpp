@@ -113,7 +113,7 @@ DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
     : options_(options),
       out_(out),
       clock_(kDefaultClock),
-      device_(std::make_unique<FakeDevice>(MakeIcuLocale("de-DE"))) {
+      device_(std::make_unique<FakeDevice>(MakeIcuLocale("de-DE"), MakeIcuLocale)) {
   RegisterAllTypes(registry_);
   log_ = &memoryLog_;
   if (options_.verbose) {

@@ -3,8 +3,8 @@
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "platform/Registry.h"
-#include "station/StationTypes.h"
 #include "screens/BuyButtonLook.h"
+#include "station/StationTypes.h"
 
 namespace fc {
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "game/MainField.h"
+#include "game/SaveLocale.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -48,6 +49,7 @@ const std::string* CountdownText(SceneObject* timer) {
 
 void MainField::LoadPlayerData() {
   KeyValueStore& s = Store();
+  save_locale::BringIntoCurrentLocale(s, *GetEngine().Svc().device, GetLog());
   LastActive = s.GetString("LastActive", "");
   if (!LastActive.empty() && !GetEngine().Svc().device->CurrentLocale().ParseDateTime(LastActive)) {
     // Written under another locale: the time away cannot be known, so it counts as a first start

@@ -41,7 +41,11 @@ std::filesystem::path TestAssets() {
 
 TestEngine::TestEngine(std::function<void(Registry&)> registerTypes, std::filesystem::path assets)
     : clock_(UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10))),
-      device_(SimpleLocale::German()) {
+      device_(SimpleLocale::German(), [](std::string_view tag) -> std::unique_ptr<Locale> {
+        if (tag == "de-DE") return SimpleLocale::German();
+        if (tag == "en-US") return SimpleLocale::English();
+        return nullptr;
+      }) {
   RegisterEngineTypes(registry_);
   if (registerTypes) registerTypes(registry_);
   Services s;

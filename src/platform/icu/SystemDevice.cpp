@@ -126,6 +126,10 @@ bool SystemDevice::IsOpenableUrl(std::string_view url) {
   return true;
 }
 
+std::unique_ptr<Locale> SystemDevice::LocaleOf(std::string_view bcp47Tag) const {
+  return MakeIcuLocale(bcp47Tag);
+}
+
 bool SystemDevice::OpenUrl(std::string_view url) {
   if (!IsOpenableUrl(url)) return false;
   std::string address(url);

@@ -15,6 +15,7 @@ class SystemDevice final : public Device {
   SystemDevice(std::unique_ptr<Locale> locale, std::string systemLanguage);
 
   const Locale& CurrentLocale() const override { return *locale_; }
+  std::unique_ptr<Locale> LocaleOf(std::string_view bcp47Tag) const override;
   std::string SystemLanguage() const override { return language_; }
   // True when an interface other than loopback is up and running with an address beyond link-local.
   bool InternetReachable() const override;
