@@ -119,6 +119,11 @@ TEST(AmountAdd, EdgeCasesUnderACommaLocale) {
       {"999 Vg", "2", "Vg", "1001 Vg"},
       {"999,99 Vg", "0,01", "Vg", "1000,00 Vg"},
       {"999,5 NoDc", "0,5", "NoDc", "1,0 Vg"},
+      // A rounding that reaches 1000 carries too.
+      {"999,99 k", "6", "", "1,00 M"},
+      {"999,994 ", "0,0009", "", "999,99 "},  // just below the half: no carry
+      {"999,99 NoDc", "6", "OcDc", "1,00 Vg"},
+      {"999,99 Vg", "6", "NoDc", "1000,00 Vg"},  // nothing above "Vg"
   };
   for (const AddCase& c : cases) {
     SCOPED_TRACE(std::string(c.current) + " + " + c.number + " " + c.letter);
@@ -166,6 +171,8 @@ TEST(AmountSubtract, EdgeCasesUnderACommaLocale) {
       {"100 ", "100", "", "0 "},
       {"0,75 ", "0,5", "", "0,25 "},
       {"1,5 ", "0,125", "", "1,38 "},
+      // 0,999995 M is 999,995 k, which rounds to 1000,00 k: that is 1,00 M.
+      {"1 M", "0,005", "", "1,00 M"},
   };
   for (const AddCase& c : cases) {
     SCOPED_TRACE(std::string(c.current) + " - " + c.number + " " + c.letter);
