@@ -221,6 +221,21 @@ std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols
   return out;
 }
 
+void CheckWalletAmount(std::string_view amountText, const NumberSymbols& symbols) {
+  const AmountFields f = Fields(amountText);
+  const auto quoted = [&] { return "The amount '" + std::string(amountText) + "' "; };
+  if (Rank(f.suffix) < 0)
+    throw AmountFormatError(quoted() + "has the unknown suffix '" + std::string(f.suffix) + "'.");
+  for (std::size_t i = static_cast<std::size_t>(f.suffix.data() - amountText.data()) + f.suffix.size();
+       i < amountText.size();) {
+    const std::size_t len = WhiteSpaceAt(amountText, i);
+    if (len == 0) throw AmountFormatError(quoted() + "has more after its suffix.");
+    i += len;
+  }
+  if (DecimalNumber::Parse(f.number, symbols).IsNegative())
+    throw AmountFormatError(quoted() + "is negative.");
+}
+
 int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& symbols) {
   const AmountFields fa = Fields(a);
   const AmountFields fb = Fields(b);

@@ -63,6 +63,11 @@ std::string_view GetMaxMoney(std::string_view first, std::string_view second, co
 std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols);
 std::string NumberFromBuiltIn(std::string_view commaNumber, const NumberSymbols& symbols);
 
+// An amount the wallet takes in or pays out: a number that is not negative, one of the suffixes, and
+// nothing after the suffix but white space. Throws AmountFormatError (or DecimalFormatError for a number
+// the locale cannot read) for anything else: "-1 M", "1 ZZ", "1,5 kk", "5 k k".
+void CheckWalletAmount(std::string_view amountText, const NumberSymbols& symbols);
+
 // -1, 0 or 1 as a's value (number times 1000^rank) is below, equal to or above b's.
 int CompareValue(std::string_view a, std::string_view b, const NumberSymbols& symbols);
 

@@ -5,6 +5,7 @@
 namespace fc {
 
 void Wallet::Add(std::string_view amount, const NumberSymbols& symbols) {
+  amount::CheckWalletAmount(amount, symbols);
   amount::AmountFields f = amount::Split(amount);
   std::string current = amount::Add(CurrentMoney, f.number, f.suffix, symbols);
   std::string total = amount::Add(TotalMoney, f.number, f.suffix, symbols);
@@ -13,6 +14,7 @@ void Wallet::Add(std::string_view amount, const NumberSymbols& symbols) {
 }
 
 void Wallet::Subtract(std::string_view amount, const NumberSymbols& symbols) {
+  amount::CheckWalletAmount(amount, symbols);
   amount::AmountFields f = amount::Split(amount);
   CurrentMoney = amount::Subtract(CurrentMoney, f.number, f.suffix, symbols);
 }

@@ -14,9 +14,10 @@ struct Wallet {
   int DiamondsCount = 0;
 
   // Adds `amount` to both texts. Both new texts are computed before either is assigned, so an amount
-  // that cannot be read changes neither (the error reaches the caller).
+  // that cannot be read, or that amount::CheckWalletAmount refuses (a negative one, an unknown suffix,
+  // words after the suffix), changes neither: the error reaches the caller.
   void Add(std::string_view amount, const NumberSymbols& symbols);
-  // Takes `amount` from the spendable money; callers make sure it is covered.
+  // Takes `amount` from the spendable money; callers make sure it is covered. Refuses what Add refuses.
   void Subtract(std::string_view amount, const NumberSymbols& symbols);
 };
 
