@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Ads.h"
 #include "platform/Animator.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -112,7 +113,7 @@ void Engine::ReplaceScene(const std::string& name, const nlohmann::json& doc) {
       throw SceneError("scene " + name + ": " + e.what());
     }
   }
-  scene_.reset();  // the old scene ends: its objects are removed and its routines die
+  scene_.reset();        // the old scene ends: its objects are removed and its routines die
   scheduler_.KillAll();  // every routine had an owner in that scene; none may ever be resumed
   scene_ = std::move(next);
   scene_->MakeAllLive();
@@ -187,6 +188,8 @@ void Engine::RunFrame(Ticks dt) {
   scheduler_.SetNow(now_);
   if (services_.clock) services_.clock->AdvanceWithGame(dt);
   input_.BeginFrame();
+  // The advertising service's outcome reaches the game here, on the main thread, before the frame's steps.
+  if (services_.ads) services_.ads->Dispatch();
   if (scene_) {
     scene_->RunPendingStarts();
     if (onPointer) onPointer();
