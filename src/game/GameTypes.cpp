@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "boosts/InitializeAD.h"
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "platform/Registry.h"
 #include "screens/BuyButtonLook.h"
+#include "screens/UIController.h"
 #include "station/StationTypes.h"
 
 namespace fc {
@@ -11,6 +13,8 @@ namespace fc {
 void RegisterGameTypes(Registry& registry) {
   registry.Add<MainField>("MainField");
   registry.Add<BuyButtonLook>("BuyButtonLook");
+  registry.Add<UIController>("UIController");
+  registry.Add<InitializeAD>("InitializeAD");
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
 }

@@ -31,6 +31,9 @@ void MainField::Describe(TypeBuilder<MainField>& t) {
   DescribeStartUp(t);
   DescribeSavedGame(t);
   DescribeBoosts(t);
+  DescribeShop(t);
+  DescribeWelcome(t);
+  DescribeScreens(t);
   DescribeTraffic(t);
   DescribeProfit(t);
   DescribeConstruction(t);

@@ -28,6 +28,7 @@ class FuelPump;
 class Building;
 struct NumberSymbols;
 class KeyValueStore;
+class UIController;
 
 class MainField final : public Component {
  public:
@@ -120,7 +121,43 @@ class MainField final : public Component {
   int GlobalBonusTimerImproveMultiplier = 0;
   int globalTimerMultiplier = 1;
   int globalMoneyMultiplier = 1;
+  // Resumes the boosts that ran at the last save, less the time away.
   void StartBonusTimers();
+  // Counts `bonusDuration` seconds down on the timer's label (child 1), then EndBonus.
+  Routine BonusTimer(int bonusDuration, SceneObject* bonusButton, SceneObject* bonusTimer);
+  void EndBonus(SceneObject* bonusButton, SceneObject* bonusTimer);
+  // The two fan-outs: every active pump and building boosts itself; the speed one also the road.
+  void ImproveProcessingByTimeWithMultiplier(int timeInSeconds, int multiplier, bool globalTimer);
+  void ImproveMoneyByTime(int timeInSeconds, int multiplier, bool globalTimer);
+
+  // ----- diamond shop (boosts/MainFieldShop.cpp) -----
+  AudioSource* TickTockSoundSource = nullptr;
+  void ImproveProcessingByTime(int cost);
+  void ImproveMoneyByTimeX5(int cost);
+  void ImproveMoneyByTimeX2(int cost);
+  void ImproveOfflineProfitTime(int additionalTimeInMinutes);
+
+  // ----- offline earnings and welcome back (boosts/MainFieldWelcome.cpp) -----
+  std::string OfflineIncome;
+  bool adsServiceReady = false;
+  SceneObject* WelcomeCanvas = nullptr;
+  SceneObject* GetX2WithoutAd = nullptr;
+  // Set while the filled welcome screen waits for a claim; a resume then keeps the scene.
+  bool welcomeIncomeClaimable = false;
+  Routine ShowWelcomeCanvas();
+  std::string CalculateOfflineEarnings(double offlineMinutes);
+  void AddOfflineIncome();
+  void AddOfflineIncomeX2();
+  void AddOfflineIncomeByGems(int price);
+  bool WelcomeIncomeWaiting() const;
+
+  // ----- screens, sound and rating prompt (screens/) -----
+  SceneObject* rateUsCanvas = nullptr;
+  void InitSound();
+  void ActivateRateUsCanvas();
+  void OpenGameURL();
+  // The UIController on "Main Camera", where the other components find it; null when the scene has none.
+  UIController* FindUIController() const;
 
   // ----- traffic (station/MainFieldTraffic.cpp) -----
   RightCarSpawner* rightCarSpawner = nullptr;
@@ -163,10 +200,8 @@ class MainField final : public Component {
   void SendEvent(std::string eventName);
   void SendEvent(std::string eventName, const AnalyticsParams& eventParams);
 
-  // ----- later concerns that the start-up calls in their place (sound, tutorial, welcome back, offers) -----
-  void InitSound();
+  // ----- later concerns that the start-up calls in their place (tutorial, offers) -----
   void InitTutorial();
-  Routine ShowWelcomeCanvas();
   Routine ActivateBuffs();
   // The end of a construction effect hands over to the tutorial.
   void TutorialAfterConstruction();
@@ -177,6 +212,9 @@ class MainField final : public Component {
   static void DescribeStartUp(TypeBuilder<MainField>& t);
   static void DescribeSavedGame(TypeBuilder<MainField>& t);
   static void DescribeBoosts(TypeBuilder<MainField>& t);
+  static void DescribeShop(TypeBuilder<MainField>& t);
+  static void DescribeWelcome(TypeBuilder<MainField>& t);
+  static void DescribeScreens(TypeBuilder<MainField>& t);
   static void DescribeTraffic(TypeBuilder<MainField>& t);
   static void DescribeProfit(TypeBuilder<MainField>& t);
   static void DescribeConstruction(TypeBuilder<MainField>& t);

@@ -105,6 +105,7 @@ Routine MainField::CameraMovesToObj(std::string objType, int objId) {
   co_await WaitSeconds(2);
   Show(allSprites, false);
   TutorialAfterConstruction();
+  ActivateRateUsCanvas();
 }
 
 // The first upgrade price of a new place: its build price times 1.08, one suffix step when that

@@ -1,7 +1,6 @@
 // Loading and saving the game manager's part of the saved game, and the first-time values of the
 // places that are not built yet.
-#include <charconv>
-
+#include "boosts/BoostCountdown.h"
 #include "game/MainField.h"
 #include "game/SaveLocale.h"
 #include "platform/Button.h"
@@ -20,21 +19,6 @@ namespace {
 // The time stamp of now in the device locale's general date-and-time form.
 std::string TimeStamp(Engine& e) {
   return e.Svc().device->CurrentLocale().FormatDateTime(e.Svc().clock->Now());
-}
-
-// A countdown label shows "mm:ss"; the saved form reads it as hours and minutes, which makes 60 times
-// the seconds left (05:30 is stored as 19800). Saved games depend on this form.
-int StoredRemainder(const std::string& label) {
-  std::size_t colon = label.find(':');
-  int a = 0, b = 0;
-  auto ra = std::from_chars(label.data(), label.data() + (colon == std::string::npos ? 0 : colon), a);
-  auto rb = colon == std::string::npos
-                ? std::from_chars_result{nullptr, std::errc::invalid_argument}
-                : std::from_chars(label.data() + colon + 1, label.data() + label.size(), b);
-  if (colon == std::string::npos || ra.ec != std::errc() || rb.ec != std::errc() ||
-      rb.ptr != label.data() + label.size() || b > 59 || a > 23)
-    throw std::runtime_error("String '" + label + "' was not recognized as a valid TimeSpan.");
-  return 3600 * a + 60 * b;
 }
 
 const std::string* CountdownText(SceneObject* timer) {
@@ -125,7 +109,15 @@ void MainField::SavePlayerData() {
   for (const Boost& b : boosts) {
     const std::string* label = CountdownText(b.timer);
     if (!label) continue;
-    s.SetInt(b.key, StoredRemainder(*label));
+    // The saved form reads the label's mm:ss as hours and minutes, which makes 60 times the seconds
+    // left (05:30 is stored as 19800). Saved games depend on this form.
+    std::optional<int> seconds = countdown::Read(*label);
+    if (!seconds) {
+      GetLog().Write("The boost timer " + b.timer->Name() + " shows '" + *label +
+                     "' instead of mm:ss; that boost is not saved");
+      continue;
+    }
+    s.SetInt(b.key, 60 * *seconds);
     if (b.multiplierKey) s.SetInt(b.multiplierKey, b.multiplier);
   }
   s.Flush();

@@ -45,7 +45,8 @@ Routine MainField::SaveRoutine() {
 void MainField::OnAppPause(bool isPaused) {
   // Nothing is saved on the way to the background: every value is stored when it changes.
   if (isPaused) return;
-  if (!welcomeProcessIsActive && playerDataLoaded && tutorialPassedOrStarted)
+  // A welcome screen that waits for its claim keeps the scene: a reload would lose its income.
+  if (!welcomeProcessIsActive && playerDataLoaded && tutorialPassedOrStarted && !WelcomeIncomeWaiting())
     GetEngine().LoadScene("MainField");
 }
 

@@ -1,9 +1,9 @@
 #include "station/ServicePlace.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
+#include "boosts/BoostCountdown.h"
 #include "core/Amount.h"
 #include "game/MainField.h"
 #include "platform/Device.h"
@@ -16,18 +16,6 @@
 namespace fc {
 
 namespace {
-
-// The seconds a countdown label shows as "mm:ss", or nothing for any other text.
-std::optional<int> CountdownSeconds(std::string_view label) {
-  if (label.size() != 5 || label[2] != ':') return std::nullopt;
-  int minutes = 0, seconds = 0;
-  auto m = std::from_chars(label.data(), label.data() + 2, minutes);
-  auto s = std::from_chars(label.data() + 3, label.data() + 5, seconds);
-  if (m.ec != std::errc() || m.ptr != label.data() + 2 || s.ec != std::errc() || s.ptr != label.data() + 5 ||
-      seconds > 59)
-    return std::nullopt;
-  return minutes * 60 + seconds;
-}
 
 // An amount's number part as a number, and its suffix.
 std::pair<DecimalNumber, std::string> Parts(const std::string& amountText, const NumberSymbols& symbols) {
@@ -159,7 +147,17 @@ void ServicePlace::ImproveMoneyByTime(int TimeInSeconds, int Multiplier) {
   StartRoutine(IncomeBoostRoutine(TimeInSeconds, Multiplier));
 }
 
+// A multiplier below 1 cannot be undone (a division by zero, or a profit of 0 that stays 0), so such a
+// boost is told in the log and not started.
+bool ServicePlace::BoostMultiplierHolds(int Multiplier) {
+  if (Multiplier >= 1) return true;
+  GetLog().Write(Object().Name() + ": a boost with the multiplier " + std::to_string(Multiplier) +
+                 " is not started");
+  return false;
+}
+
 Routine ServicePlace::SpeedBoostRoutine(int TimeInSeconds, int Multiplier) {
+  if (!BoostMultiplierHolds(Multiplier)) co_return;
   const DecimalNumber m = DecimalNumber::FromInt(Multiplier);
   processingTime = processingTime / m;
   co_await WaitSeconds(TimeInSeconds);
@@ -167,6 +165,7 @@ Routine ServicePlace::SpeedBoostRoutine(int TimeInSeconds, int Multiplier) {
 }
 
 Routine ServicePlace::IncomeBoostRoutine(int TimeInSeconds, int Multiplier) {
+  if (!BoostMultiplierHolds(Multiplier)) co_return;
   const NumberSymbols& symbols = Numbers();
   const DecimalNumber m = DecimalNumber::FromInt(Multiplier);
   // The routine keeps what it made at the start, unrounded, and undoes exactly that at the end.
@@ -219,7 +218,7 @@ void ServicePlace::CheckAndActivateBuffs() {
     if (!timer || !timer->ActiveSelf()) continue;
     SceneObject* labelObject = timer->Find(j.label);
     Text* label = labelObject ? labelObject->Get<Text>() : nullptr;
-    std::optional<int> seconds = label ? CountdownSeconds(label->text) : std::nullopt;
+    std::optional<int> seconds = label ? countdown::Read(label->text) : std::nullopt;
     if (!seconds) {
       GetLog().Write(Object().Name() + ": the boost timer " + j.timerName + " shows " +
                      (label ? "'" + label->text + "'" : std::string("no label ") + j.label) +

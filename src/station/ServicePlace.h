@@ -101,6 +101,7 @@ class ServicePlace : public Component {
 
  private:
   std::string AddAmounts(const std::string& amount, const std::string& added) const;
+  bool BoostMultiplierHolds(int Multiplier);
   void SetMenuText(std::string_view path, const std::string& text);
 
   const PlaceKind& kind_;

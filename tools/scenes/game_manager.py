@@ -1,6 +1,7 @@
 """The game manager object and its scene values: editor lists, the places, the labels it writes."""
 from scenelib import comp, obj, rect
 import build_menu
+import screens
 import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
@@ -70,6 +71,7 @@ def objects(scene):
     fields.update(build_menu.manager_fields())
     fields["BuildSoundSource"] = "GameManager/BuildSound"
     fields.update(world.manager_fields())
+    fields.update(screens.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:

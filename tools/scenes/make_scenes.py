@@ -13,8 +13,9 @@ import camera  # noqa: E402
 import cars  # noqa: E402
 import game_manager  # noqa: E402
 import hud  # noqa: E402
+import screens  # noqa: E402
 import world  # noqa: E402
-from scenelib import binding, write_scene  # noqa: E402
+from scenelib import write_scene  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
 
@@ -24,23 +25,12 @@ def main_field():
     scene += hud.objects()
     scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES,
                                 game_manager.PUMPS_PROFITS, game_manager.BUILDINGS_PROFITS)
+    scene += screens.objects()
     boost_timers.place(scene)
-    open_menu_from_hud(scene)
+    # The switches come last: they refer to every canvas and bind the HUD's buttons.
+    screens.place(scene)
     # The game manager comes first: it refers to the others by their paths.
     return game_manager.objects(scene) + scene
-
-
-def open_menu_from_hud(scene):
-    """The HUD's build button opens the construction menu."""
-    def walk(o):
-        if o["name"] == "BuildingsButton":
-            for c in o.get("components", []):
-                if c["type"] == "Button" and not c.get("onClick"):
-                    c["onClick"] = [binding("BuildingCanvas", "SetActive", arg=1, type_name="Transform")]
-        for ch in o.get("children", []):
-            walk(ch)
-    for o in scene:
-        walk(o)
 
 
 def main():
