@@ -1,5 +1,7 @@
 #include "app/DriveScript.h"
 
+#include <charconv>
+
 namespace fc {
 
 namespace {
@@ -89,6 +91,16 @@ std::string QuoteDriveText(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+bool ParseDriveWhole(std::string_view s, long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseDriveNumber(std::string_view s, double& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
 }  // namespace fc

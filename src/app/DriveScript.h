@@ -25,4 +25,8 @@ std::vector<DriveLine> ParseDriveScript(std::string_view script);
 // A text as a script would write it: in quotes, with escapes.
 std::string QuoteDriveText(std::string_view text);
 
+// A whole word as a whole number, or as a decimal number (with a full stop); false when it is not one.
+bool ParseDriveWhole(std::string_view s, long& out);
+bool ParseDriveNumber(std::string_view s, double& out);
+
 }  // namespace fc

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DriveCommands.h"
 #include "app/DriveScript.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
@@ -40,15 +41,51 @@ class DriveSession {
   int Failed() const { return failed_; }
 
  private:
-  struct Failure {
-    std::string message;
-  };
+  friend std::span<const DriveCommand> DriveCommands();
+
   void Execute(const DriveLine& line);
   void Ok(const DriveLine& line);
   void Fail(const DriveLine& line, const std::string& why);
   void Check(const DriveLine& line, bool ok, const std::string& expected, const std::string& got);
 
-  // commands
+  // the commands of the table in DriveCommands.cpp, in its order
+  void Locale(const DriveCall& c);
+  void Language(const DriveCall& c);
+  void ClockCommand(const DriveCall& c);
+  void Network(const DriveCall& c);
+  void Ads(const DriveCall& c);
+  void Consent(const DriveCall& c);
+  void SetKey(const DriveCall& c);
+  void DeleteKey(const DriveCall& c);
+  void StartCommand(const DriveCall& c);
+  void AdvanceCommand(const DriveCall& c);
+  void FramesCommand(const DriveCall& c);
+  void PauseOrResume(const DriveCall& c);
+  void RestartCommand(const DriveCall& c);
+  void Call(const DriveCall& c);
+  void Press(const DriveCall& c);
+  void ToggleCommand(const DriveCall& c);
+  void SetFieldCommand(const DriveCall& c);
+  void Mouse(const DriveCall& c);
+  void Touch(const DriveCall& c);
+  void Screenshot(const DriveCall& c);
+  void ExpectText(const DriveCall& c);
+  void ExpectActive(const DriveCall& c);
+  void ExpectInteractable(const DriveCall& c);
+  void ExpectKey(const DriveCall& c);
+  void ExpectInt(const DriveCall& c);
+  void ExpectNoKey(const DriveCall& c);
+  void ExpectField(const DriveCall& c);
+  void ExpectCompare(const DriveCall& c);
+  void ExpectScene(const DriveCall& c);
+  void ExpectResult(const DriveCall& c);
+  void ExpectError(const DriveCall& c);
+  void ExpectLog(const DriveCall& c);
+  void ExpectEvent(const DriveCall& c);
+  void PrintValue(const DriveCall& c);
+  void PrintLog(const DriveCall& c);
+
+  // what the commands do
   void Start(const std::string& scene);
   void Restart();
   void Advance(double seconds);
@@ -71,6 +108,8 @@ class DriveSession {
   static void SplitField(const std::string& name, std::string& target, std::string& field,
                          std::optional<std::size_t>& index, std::string* rest);
   std::string FieldText(const std::string& name);
+  // "no key", "int N" or "text \"T\"": what the store holds under a key, as checks and prints show it.
+  std::string DescribeKey(const std::string& key, std::string_view none = "no key");
 
   // log and event windows: checks with no game-running command between them see the same lines
   void OpenGroup();
