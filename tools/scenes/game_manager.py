@@ -2,6 +2,7 @@
 from scenelib import comp, obj, rect
 import build_menu
 import screens
+import shop
 import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
@@ -72,6 +73,7 @@ def objects(scene):
     fields["BuildSoundSource"] = "GameManager/BuildSound"
     fields.update(world.manager_fields())
     fields.update(screens.manager_fields())
+    fields.update(shop.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:
@@ -79,5 +81,6 @@ def objects(scene):
         if path:
             fields[name] = path
     fields = {k: v for k, v in fields.items() if v is not None}
-    sounds = [obj("BuildSound", comp("AudioSource", clip="construction", volume=0.8))]
+    sounds = [obj("BuildSound", comp("AudioSource", clip="construction", volume=0.8)),
+              obj("TickTockSound", comp("AudioSource", clip="ticktock", volume=0.8))]
     return [obj("GameManager", comp("MainField", **fields), children=sounds)]

@@ -14,6 +14,7 @@ import cars  # noqa: E402
 import game_manager  # noqa: E402
 import hud  # noqa: E402
 import screens  # noqa: E402
+import shop  # noqa: E402
 import world  # noqa: E402
 from scenelib import write_scene  # noqa: E402
 
@@ -26,6 +27,7 @@ def main_field():
     scene += build_menu.objects(game_manager.PUMPS_BUILD_PRICES, game_manager.BUILDINGS_BUILD_PRICES,
                                 game_manager.PUMPS_PROFITS, game_manager.BUILDINGS_PROFITS)
     scene += screens.objects()
+    scene += shop.objects()
     boost_timers.place(scene)
     # The switches come last: they refer to every canvas and bind the HUD's buttons.
     screens.place(scene)
