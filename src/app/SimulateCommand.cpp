@@ -94,7 +94,7 @@ class Player {
   std::optional<Offer> Act() {
     std::optional<Offer> best;
     for (const Offer& o : Offers()) {
-      if (m_.GetMaxMoney(m_.wallet.CurrentMoney, o.price) != m_.wallet.CurrentMoney) continue;
+      if (!m_.Covers(o.price)) continue;
       if (!best || amount::CompareValue(o.price, best->price, m_.Numbers()) < 0) best = o;
     }
     if (!best) return std::nullopt;

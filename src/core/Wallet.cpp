@@ -1,22 +1,118 @@
 #include "core/Wallet.h"
 
 #include "core/Amount.h"
+#include "core/DecimalNumber.h"
 
 namespace fc {
 
+namespace {
+
+const DecimalNumber kThousand = DecimalNumber::FromInt(1000);
+
+// An amount's value as a number at a rank, kept exactly: ranks are aligned by dividing the lower one
+// by 1000, which is exact up to 28 decimals, and nothing is rounded to two.
+struct Exact {
+  DecimalNumber number;
+  int rank = 0;
+};
+
+Exact Read(std::string_view text, const NumberSymbols& symbols) {
+  const amount::AmountFields f = amount::Split(text);
+  return {DecimalNumber::Parse(f.number, symbols), amount::Rank(f.suffix)};
+}
+
+DecimalNumber At(Exact e, int rank) {
+  for (; e.rank < rank; ++e.rank) e.number /= kThousand;
+  for (; e.rank > rank; --e.rank) e.number *= kThousand;
+  return e.number;
+}
+
+Exact Sum(const Exact& a, const Exact& b) {
+  const int rank = a.rank > b.rank ? a.rank : b.rank;
+  return {At(a, rank) + At(b, rank), rank};
+}
+
+Exact Difference(const Exact& a, const Exact& b) {
+  const int rank = a.rank > b.rank ? a.rank : b.rank;
+  return {At(a, rank) - At(b, rank), rank};
+}
+
+std::string Print(const Exact& e, const NumberSymbols& symbols) {
+  if (e.number.IsZero()) return std::string(Wallet::kNoRemainder);
+  if (e.rank < 0)
+    throw AmountFormatError("A remainder cannot be kept beside an amount of an unknown suffix.");
+  return e.number.ToString(symbols) + " " + std::string(amount::kNumbersDesignations[e.rank]);
+}
+
+// Toward zero at two decimals: what of the remainder the money can show.
+DecimalNumber TruncateTo2(const DecimalNumber& d) {
+  if (d.Scale() <= 2) return d;
+  DecimalNumber::Uint128 c = d.Coefficient();
+  for (int s = d.Scale(); s > 2; --s) c /= 10;
+  return DecimalNumber::FromParts(c, 2, d.IsNegative());
+}
+
+// Adds `amount` to the remainder when the operation left the money's value as it was.
+void KeepIfSwallowed(const std::string& before, const std::string& after, std::string& remainder,
+                     std::string_view amount, bool expense, const NumberSymbols& symbols) {
+  if (amount::CompareValue(before, after, symbols) != 0) return;
+  const Exact r = Read(remainder, symbols), a = Read(amount, symbols);
+  remainder = Print(expense ? Difference(r, a) : Sum(r, a), symbols);
+}
+
+// Once the remainder reaches a hundredth of the money's suffix, moves the whole hundredths of it into
+// the money with one Add or Subtract; the remainder keeps exactly what the money did not take.
+void Settle(std::string& money, std::string& remainder, const NumberSymbols& symbols) {
+  if (remainder == Wallet::kNoRemainder) return;
+  const Exact m = Read(money, symbols);
+  if (m.rank < 0) return;  // not a suffix of ours: there is no last digit to speak of
+  const Exact r = Read(remainder, symbols);
+  const DecimalNumber part = TruncateTo2(At(r, m.rank));
+  if (part.IsZero()) return;
+  const std::string suffix(amount::kNumbersDesignations[m.rank]);
+  const std::string settled = part.IsNegative()
+                                  ? amount::Subtract(money, (-part).ToString(symbols), suffix, symbols)
+                                  : amount::Add(money, part.ToString(symbols), suffix, symbols);
+  remainder = Print(Difference(r, Difference(Read(settled, symbols), m)), symbols);
+  money = settled;
+}
+
+}  // namespace
+
 void Wallet::Add(std::string_view amount, const NumberSymbols& symbols) {
   amount::CheckWalletAmount(amount, symbols);
-  amount::AmountFields f = amount::Split(amount);
+  const amount::AmountFields f = amount::Split(amount);
   std::string current = amount::Add(CurrentMoney, f.number, f.suffix, symbols);
   std::string total = amount::Add(TotalMoney, f.number, f.suffix, symbols);
+  std::string currentRemainder = CurrentMoneyRemainder, totalRemainder = TotalMoneyRemainder;
+  KeepIfSwallowed(CurrentMoney, current, currentRemainder, amount, false, symbols);
+  KeepIfSwallowed(TotalMoney, total, totalRemainder, amount, false, symbols);
+  Settle(current, currentRemainder, symbols);
+  Settle(total, totalRemainder, symbols);
   CurrentMoney = std::move(current);
   TotalMoney = std::move(total);
+  CurrentMoneyRemainder = std::move(currentRemainder);
+  TotalMoneyRemainder = std::move(totalRemainder);
 }
 
 void Wallet::Subtract(std::string_view amount, const NumberSymbols& symbols) {
   amount::CheckWalletAmount(amount, symbols);
-  amount::AmountFields f = amount::Split(amount);
-  CurrentMoney = amount::Subtract(CurrentMoney, f.number, f.suffix, symbols);
+  const amount::AmountFields f = amount::Split(amount);
+  std::string current = amount::Subtract(CurrentMoney, f.number, f.suffix, symbols);
+  std::string remainder = CurrentMoneyRemainder;
+  KeepIfSwallowed(CurrentMoney, current, remainder, amount, true, symbols);
+  Settle(current, remainder, symbols);
+  CurrentMoney = std::move(current);
+  CurrentMoneyRemainder = std::move(remainder);
+}
+
+bool Wallet::Covers(std::string_view price, const NumberSymbols& symbols) const {
+  if (amount::GetMaxMoney(CurrentMoney, price, symbols) != CurrentMoney) return false;
+  if (CurrentMoneyRemainder == kNoRemainder) return true;
+  const Exact r = Read(CurrentMoneyRemainder, symbols);
+  if (!r.number.IsNegative()) return true;
+  const std::string left = Print(Sum(Read(CurrentMoney, symbols), r), symbols);
+  return amount::CompareValue(left, price, symbols) >= 0;
 }
 
 }  // namespace fc

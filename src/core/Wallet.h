@@ -1,6 +1,12 @@
 #pragma once
 // The player's money and diamonds. Money is an amount text; every income adds to both the spendable
 // money and the total ever earned, every expense takes from the spendable money only.
+//
+// Amounts keep two decimals of their suffix, so at 100 M an income of 125 does not move the money at
+// all. Such an income (or expense) is not lost: it goes exactly into a remainder beside the money, and
+// once the remainder reaches a hundredth of the money's suffix (its last digit) that much is applied to
+// the money with one Add or Subtract. Whatever changes the money's value by itself is computed as it
+// always was; only what would vanish takes the detour.
 #include <string>
 #include <string_view>
 
@@ -9,16 +15,26 @@
 namespace fc {
 
 struct Wallet {
+  // An empty remainder.
+  static constexpr std::string_view kNoRemainder = "0 ";
+
   std::string CurrentMoney;
   std::string TotalMoney;  // never decreases; stored, never shown
+  // Exact amount texts not yet in the money above, below a hundredth of its suffix either way. The
+  // spendable money's remainder is negative when small expenses are owed.
+  std::string CurrentMoneyRemainder{kNoRemainder};
+  std::string TotalMoneyRemainder{kNoRemainder};
   int DiamondsCount = 0;
 
-  // Adds `amount` to both texts. Both new texts are computed before either is assigned, so an amount
+  // Adds `amount` to both texts. Every new text is computed before any is assigned, so an amount
   // that cannot be read, or that amount::CheckWalletAmount refuses (a negative one, an unknown suffix,
-  // words after the suffix), changes neither: the error reaches the caller.
+  // words after the suffix), changes nothing: the error reaches the caller.
   void Add(std::string_view amount, const NumberSymbols& symbols);
   // Takes `amount` from the spendable money; callers make sure it is covered. Refuses what Add refuses.
   void Subtract(std::string_view amount, const NumberSymbols& symbols);
+  // Whether the money pays `price`: GetMaxMoney of the two is the money text itself, and the money
+  // less what its remainder owes still reaches the price, so the money never goes below zero.
+  bool Covers(std::string_view price, const NumberSymbols& symbols) const;
 };
 
 }  // namespace fc

@@ -189,7 +189,8 @@ class MainField final : public Component {
   void SetBuildingProcessTrue() { buildingProcessGoing = true; }
   void SendPumpValuesInCanvas();
   void SendBuildingValuesInCanvas();
-  // The money covers a price when GetMaxMoney of the two is the money text itself.
+  // The money covers a price when GetMaxMoney of the two is the money text itself and a remainder it
+  // owes is covered too (Wallet::Covers).
   bool Covers(const std::string& price) const;
   // A new place's first upgrade price: its build price times 1.08.
   std::string FirstUpgradePrice(const std::string& buildPrice) const;

@@ -36,7 +36,7 @@ void SetSendText(SceneObject* row, const std::string& text) {
 // The money covers a price when the larger of the two is the money text itself: the money ranks above
 // the price, or is strictly more at the same rank, or the two texts are the same.
 bool MainField::Covers(const std::string& price) const {
-  return GetMaxMoney(wallet.CurrentMoney, price) == wallet.CurrentMoney;
+  return wallet.Covers(price, Numbers());
 }
 
 void MainField::PlayBuildSound() {

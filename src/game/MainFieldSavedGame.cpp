@@ -1,6 +1,8 @@
 // Loading and saving the game manager's part of the saved game, and the first-time values of the
 // places that are not built yet.
 #include "boosts/BoostCountdown.h"
+#include "core/Amount.h"
+#include "core/DecimalNumber.h"
 #include "game/MainField.h"
 #include "game/SaveLocale.h"
 #include "platform/Button.h"
@@ -19,6 +21,22 @@ namespace {
 // The time stamp of now in the device locale's general date-and-time form.
 std::string TimeStamp(Engine& e) {
   return e.Svc().device->CurrentLocale().FormatDateTime(e.Svc().clock->Now());
+}
+
+// A remainder is a small part of the money: one that is not an amount of a known suffix would stop
+// every income, so it is dropped rather than read.
+std::string LoadRemainder(const KeyValueStore& s, const char* key, const NumberSymbols& symbols, Log& log) {
+  std::string text = s.GetString(key, Wallet::kNoRemainder);
+  try {
+    const amount::AmountFields f = amount::Split(text);
+    if (amount::Rank(f.suffix) >= 0) {
+      (void)DecimalNumber::Parse(f.number, symbols);
+      return text;
+    }
+  } catch (const std::exception&) {
+  }
+  log.Write(std::string(key) + " '" + text + "' is not an amount and is dropped");
+  return std::string(Wallet::kNoRemainder);
 }
 
 const std::string* CountdownText(SceneObject* timer) {
@@ -53,6 +71,8 @@ void MainField::LoadPlayerData() {
   std::string start = BuiltIn("1,5 k ");
   wallet.CurrentMoney = s.GetString("CurrentMoney", start);
   wallet.TotalMoney = s.GetString("TotalMoney", start);
+  wallet.CurrentMoneyRemainder = LoadRemainder(s, "CurrentMoneyRemainder", Numbers(), GetLog());
+  wallet.TotalMoneyRemainder = LoadRemainder(s, "TotalMoneyRemainder", Numbers(), GetLog());
   wallet.DiamondsCount = s.GetInt("DiamondsCount", 55);
   CurrentProfitPerMinute = s.GetString("CurrentProfitPerMinute", "");
   LoadedCurrentProfitPerMinute = CurrentProfitPerMinute;

@@ -16,16 +16,28 @@ Text* LabelOf(SceneObject* o) {
 }
 }  // namespace
 
+// The money first, then its remainder: a kill between the two can count a settled hundredth twice,
+// never lose it.
 void MainField::AddMoney(std::string amount) {
+  const std::string currentRemainder = wallet.CurrentMoneyRemainder,
+                    totalRemainder = wallet.TotalMoneyRemainder;
   wallet.Add(amount, Numbers());
-  Store().SetString("CurrentMoney", wallet.CurrentMoney);
-  Store().SetString("TotalMoney", wallet.TotalMoney);
+  KeyValueStore& s = Store();
+  s.SetString("CurrentMoney", wallet.CurrentMoney);
+  s.SetString("TotalMoney", wallet.TotalMoney);
+  if (wallet.CurrentMoneyRemainder != currentRemainder)
+    s.SetString("CurrentMoneyRemainder", wallet.CurrentMoneyRemainder);
+  if (wallet.TotalMoneyRemainder != totalRemainder)
+    s.SetString("TotalMoneyRemainder", wallet.TotalMoneyRemainder);
   SendMoneyInCanvas();
 }
 
 void MainField::SubtractMoney(std::string amount) {
+  const std::string remainder = wallet.CurrentMoneyRemainder;
   wallet.Subtract(amount, Numbers());
   Store().SetString("CurrentMoney", wallet.CurrentMoney);
+  if (wallet.CurrentMoneyRemainder != remainder)
+    Store().SetString("CurrentMoneyRemainder", wallet.CurrentMoneyRemainder);
   SendMoneyInCanvas();
 }
 
@@ -42,6 +54,12 @@ void MainField::DescribeWallet(TypeBuilder<MainField>& t) {
       .Property<std::string>(
           "TotalMoney", [](const MainField& m) { return m.wallet.TotalMoney; },
           [](MainField& m, std::string v) { m.wallet.TotalMoney = std::move(v); })
+      .Property<std::string>(
+          "CurrentMoneyRemainder", [](const MainField& m) { return m.wallet.CurrentMoneyRemainder; },
+          [](MainField& m, std::string v) { m.wallet.CurrentMoneyRemainder = std::move(v); })
+      .Property<std::string>(
+          "TotalMoneyRemainder", [](const MainField& m) { return m.wallet.TotalMoneyRemainder; },
+          [](MainField& m, std::string v) { m.wallet.TotalMoneyRemainder = std::move(v); })
       .Property<int>(
           "DiamondsCount", [](const MainField& m) { return m.wallet.DiamondsCount; },
           [](MainField& m, int v) { m.wallet.DiamondsCount = v; })

@@ -34,16 +34,20 @@ void BuyButtonLook::Show(bool coveredNow) {
 void BuyButtonLook::Refresh(bool force) {
   if (!mainField_ || !price_) return;
   const std::string& money = mainField_->wallet.CurrentMoney;
-  // Only a change of the money or the price can change the answer; a menu that opens looks at once.
-  if (!force && shownOnce_ && price_->text == lastPrice_ && money == lastMoney_) return;
+  const std::string& owed = mainField_->wallet.CurrentMoneyRemainder;
+  // Only a change of the money (with its remainder) or the price can change the answer; a menu that
+  // opens looks at once.
+  if (!force && shownOnce_ && price_->text == lastPrice_ && money == lastMoney_ && owed == lastRemainder_)
+    return;
   lastPrice_ = price_->text;
   lastMoney_ = money;
+  lastRemainder_ = owed;
   shownOnce_ = true;
   if (lastPrice_.empty() || money.empty()) return;
   bool coveredNow = true;
   try {
     // The very test a request makes: covered when the larger of the two is the money text itself.
-    coveredNow = mainField_->GetMaxMoney(money, lastPrice_) == money;
+    coveredNow = mainField_->Covers(lastPrice_);
   } catch (const std::exception&) {
     coveredNow = true;  // a label that is not an amount yet: nothing to mark
   }

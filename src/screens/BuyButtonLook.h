@@ -37,7 +37,7 @@ class BuyButtonLook final : public Component {
   Text* price_ = nullptr;
   Image* image_ = nullptr;
   SceneObject* mark_ = nullptr;
-  std::string lastPrice_, lastMoney_;
+  std::string lastPrice_, lastMoney_, lastRemainder_;
   bool shownOnce_ = false;
 };
 
