@@ -28,7 +28,9 @@ std::span<const DriveCommand> DriveCommands() {
        "set or move the UTC clock", &S::ClockCommand},
       {"Device and store", "network", "network on|off", "whether the internet is reachable", &S::Network},
       {"Device and store", "ads", "ads ready | ads ready-after SECONDS | ads fail | ads unsupported",
-       "how the advertising service starts (accepted; the game has no advertising service yet)", &S::Ads},
+       "how the advertising service starts: ready at the next frame, once the clock has run SECONDS, with a "
+       "failure, or not at all on a device that does not support it; default `ready`",
+       &S::Ads},
       {"Device and store", "consent", "consent on|off", "analytics consent", &S::Consent},
       {"Device and store", "set int|text", "set int KEY N | set text KEY \"T\"",
        "write an int or a text under KEY in the store", &S::SetKey},
@@ -322,12 +324,16 @@ void DriveSession::Network(const DriveCall& c) {
 
 void DriveSession::Ads(const DriveCall& c) {
   const std::string& how = c.Word(1);
-  if (c.Size() == 2 && (how == "ready" || how == "fail" || how == "unsupported")) return;
-  if (c.Size() == 3 && how == "ready-after") {
-    c.Number(2);
-    return;
-  }
-  c.Malformed();
+  if (c.Size() == 2 && how == "ready")
+    ads_.SetMode(ScriptedAds::Mode::Ready);
+  else if (c.Size() == 2 && how == "fail")
+    ads_.SetMode(ScriptedAds::Mode::Fail);
+  else if (c.Size() == 2 && how == "unsupported")
+    ads_.SetMode(ScriptedAds::Mode::Unsupported);
+  else if (c.Size() == 3 && how == "ready-after")
+    ads_.SetMode(ScriptedAds::Mode::ReadyAfter, c.Number(2));
+  else
+    c.Malformed();
 }
 
 void DriveSession::Consent(const DriveCall& c) {

@@ -97,6 +97,7 @@ void DriveSession::Start(const std::string& scene) {
     s.store = store_.get();
     s.audio = &audio_;
     s.analytics = &analytics_;
+    s.ads = &ads_;
     s.random = &random_;
     s.settings = &settings_;
     engine_ = std::make_unique<Engine>(registry_, s, options_.assets);
@@ -117,6 +118,7 @@ void DriveSession::Restart() {
   // Killed: no save on the way out. The store is closed and opened again as a new process would.
   CloseEngine();
   if (!storePath_.empty()) store_.reset();
+  ads_.Reset();
   Start(lastScene_);
 }
 

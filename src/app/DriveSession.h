@@ -11,6 +11,7 @@
 
 #include "app/DriveCommands.h"
 #include "app/DriveScript.h"
+#include "platform/Ads.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -126,6 +127,7 @@ class DriveSession {
   std::filesystem::path storePath_;
   std::unique_ptr<KeyValueStore> store_;
   SettableClock clock_;
+  ScriptedAds ads_{clock_};  // a restart is a new process: it starts again
   std::unique_ptr<FakeDevice> device_;
   RecordingAudio audio_;
   RecordingAnalytics analytics_;

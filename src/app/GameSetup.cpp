@@ -4,15 +4,18 @@
 
 #include <cstdlib>
 
+#include "boosts/InitializeAD.h"
 #include "game/GameTypes.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/DesktopAds.h"
 #include "platform/Device.h"
 #include "platform/EngineTypes.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Scene.h"
 #include "platform/Settings.h"
 #include "platform/icu/SystemDevice.h"
 #include "platform/net/OutboxAnalytics.h"
@@ -63,6 +66,7 @@ Game::Game(const GameOptions& options) {
     recordedAudio_ = std::make_unique<RecordingAudio>();
     audio = recordedAudio_.get();
   }
+  ads_ = std::make_unique<DesktopAds>();
   Services s;
   s.log = options.log;
   s.clock = clock_.get();
@@ -70,9 +74,18 @@ Game::Game(const GameOptions& options) {
   s.store = store_.get();
   s.audio = audio;
   s.analytics = analytics_.get();
+  s.ads = ads_.get();
   s.random = random_.get();
   s.settings = settings_.get();
   engine_ = std::make_unique<Engine>(*registry_, s, options.assets.empty() ? FindAssets() : options.assets);
+  // The advertising start-up of this installation: the game id and test mode come from the settings,
+  // in place of the scene's.
+  engine_->AddSceneSetup([settings = settings_.get()](Scene& scene) {
+    for (InitializeAD* ad : scene.FindComponents<InitializeAD>(true)) {
+      ad->_androidGameId = settings->GetString("adsGameId");
+      ad->_testMode = settings->GetBool("adsTestMode");
+    }
+  });
 }
 
 Game::~Game() {

@@ -18,6 +18,7 @@ class Log;
 class RandomSource;
 class Settings;
 class Analytics;
+class Ads;
 
 struct GameOptions {
   // The save file: empty for the default ($XDG_DATA_HOME/forecourt/save.db), ":memory:" for none.
@@ -50,6 +51,7 @@ class Game {
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<Audio> recordedAudio_;
   std::shared_ptr<Analytics> analytics_;  // shared: its type is only known where it is made
+  std::unique_ptr<Ads> ads_;
   std::vector<std::string> settingProblems_;
   std::unique_ptr<Engine> engine_;
 };

@@ -111,5 +111,16 @@ TEST_F(ProgramTest, AScriptThatNamesSomethingMissingFailsThatLineOnly) {
   EXPECT_NE(r.out.find("1 passed, 3 failed"), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, TheAdvertisingStartUpTakesItsGameIdFromTheSettings) {
+  // In real time: the start-up ends on a thread of its own, which a headless second at full speed outruns.
+  Result fine = RunProgram("run --realtime --seconds 1 --store :memory:", Env());
+  EXPECT_NE(fine.out.find("Ads initialization complete"), std::string::npos) << fine.out;
+  fs::create_directories(dir / "config" / "forecourt");
+  Write("config/forecourt/settings.json", R"({"adsGameId": "no such id"})");
+  Result bad = RunProgram("run --realtime --seconds 1 --store :memory:", Env());
+  EXPECT_EQ(bad.status, 0);
+  EXPECT_NE(bad.out.find("Ads initialization failed: INVALID_ARGUMENT"), std::string::npos) << bad.out;
+}
+
 }  // namespace
 }  // namespace fc

@@ -3,6 +3,7 @@ from scenelib import comp, obj, rect
 import build_menu
 import screens
 import shop
+import welcome
 import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
@@ -74,6 +75,7 @@ def objects(scene):
     fields.update(world.manager_fields())
     fields.update(screens.manager_fields())
     fields.update(shop.manager_fields())
+    fields.update(welcome.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:

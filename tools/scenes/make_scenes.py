@@ -15,6 +15,7 @@ import game_manager  # noqa: E402
 import hud  # noqa: E402
 import screens  # noqa: E402
 import shop  # noqa: E402
+import welcome  # noqa: E402
 import world  # noqa: E402
 from scenelib import write_scene  # noqa: E402
 
@@ -28,6 +29,7 @@ def main_field():
                                 game_manager.PUMPS_PROFITS, game_manager.BUILDINGS_PROFITS)
     scene += screens.objects()
     scene += shop.objects()
+    scene += welcome.objects()
     boost_timers.place(scene)
     # The switches come last: they refer to every canvas and bind the HUD's buttons.
     screens.place(scene)
