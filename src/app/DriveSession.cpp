@@ -100,6 +100,7 @@ void DriveSession::Start(const std::string& scene) {
     s.ads = &ads_;
     s.random = &random_;
     s.settings = &settings_;
+    s.poReader = &poReader_;
     engine_ = std::make_unique<Engine>(registry_, s, options_.assets);
     for (auto& o : overrides_) engine_->AddSceneSetup(o);
     pointer_ = std::make_unique<UiPointer>(*engine_);

@@ -23,6 +23,7 @@
 #include "platform/Registry.h"
 #include "platform/Settings.h"
 #include "platform/UiPointer.h"
+#include "platform/gettext/GettextPoReader.h"
 
 namespace fc {
 
@@ -133,6 +134,7 @@ class DriveSession {
   RecordingAnalytics analytics_;
   SeededRandom random_;
   Settings settings_;
+  GettextPoReader poReader_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<UiPointer> pointer_;
   std::string lastScene_ = "MainField";

@@ -17,6 +17,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Settings.h"
+#include "platform/gettext/GettextPoReader.h"
 #include "platform/icu/SystemDevice.h"
 #include "platform/net/OutboxAnalytics.h"
 #include "platform/sqlite/SqliteStore.h"
@@ -55,6 +56,7 @@ Game::Game(const GameOptions& options) {
   device_ = MakeSystemDevice(options.locale);
   clock_ = std::make_unique<SystemClock>();
   random_ = std::make_unique<SystemRandom>();
+  poReader_ = std::make_unique<GettextPoReader>();
   settings_ = std::make_unique<Settings>(Settings::Load(Settings::DefaultFile(), settingProblems_));
   // Events go to an outbox in the game's data folder, and to the collector only when one is set; both
   // only with the player's consent.
@@ -77,6 +79,7 @@ Game::Game(const GameOptions& options) {
   s.ads = ads_.get();
   s.random = random_.get();
   s.settings = settings_.get();
+  s.poReader = poReader_.get();
   engine_ = std::make_unique<Engine>(*registry_, s, options.assets.empty() ? FindAssets() : options.assets);
   // The advertising start-up of this installation: the game id and test mode come from the settings,
   // in place of the scene's.

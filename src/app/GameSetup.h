@@ -19,6 +19,7 @@ class RandomSource;
 class Settings;
 class Analytics;
 class Ads;
+class PoReader;
 
 struct GameOptions {
   // The save file: empty for the default ($XDG_DATA_HOME/forecourt/save.db), ":memory:" for none.
@@ -49,6 +50,7 @@ class Game {
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<Settings> settings_;
+  std::unique_ptr<PoReader> poReader_;
   std::unique_ptr<Audio> recordedAudio_;
   std::shared_ptr<Analytics> analytics_;  // shared: its type is only known where it is made
   std::unique_ptr<Ads> ads_;

@@ -3,6 +3,7 @@
 #include "boosts/InitializeAD.h"
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
+#include "localization/LocalizationTypes.h"
 #include "platform/Registry.h"
 #include "screens/BuyButtonLook.h"
 #include "screens/UIController.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(Registry& registry) {
   registry.Add<InitializeAD>("InitializeAD");
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
+  RegisterLocalizationTypes(registry);
 }
 
 }  // namespace fc

@@ -33,6 +33,7 @@ class Analytics;
 class Ads;
 class RandomSource;
 class Settings;
+class PoReader;
 struct AnimController;
 
 // A scene or template that cannot be loaded: unknown name, malformed file (with line and reason),
@@ -52,6 +53,7 @@ struct Services {
   Ads* ads = nullptr;
   RandomSource* random = nullptr;
   const Settings* settings = nullptr;
+  const PoReader* poReader = nullptr;  // the translation files
 };
 
 // A scene being loaded in the background. Done once the scene has replaced the old one.

@@ -24,12 +24,6 @@
 #include "support/Probe.h"
 #include "support/TestEngine.h"
 
-// libdbus, which SDL's X11 video opens, keeps one allocation that only dbus_shutdown() frees, and SDL
-// 2.26 never calls it. Read by the leak checker of the sanitizer build; unused otherwise.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-
 namespace fc::test {
 namespace {
 

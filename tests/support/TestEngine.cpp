@@ -56,6 +56,7 @@ TestEngine::TestEngine(std::function<void(Registry&)> registerTypes, std::filesy
   s.audio = &audio_;
   s.random = &random_;
   s.settings = &settings_;
+  s.poReader = &poReader_;
   engine_ = std::make_unique<Engine>(registry_, s, std::move(assets));
 }
 

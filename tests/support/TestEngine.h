@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "platform/Settings.h"
+#include "platform/gettext/GettextPoReader.h"
 
 namespace fc::test {
 
@@ -75,6 +76,7 @@ class TestEngine {
   RecordingAudio audio_;
   SeededRandom random_;
   Settings settings_;
+  GettextPoReader poReader_;  // the real one: reading a file is deterministic
   std::unique_ptr<Engine> engine_;
 };
 
