@@ -1,8 +1,14 @@
 #include "platform/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 namespace fc {
@@ -60,24 +66,74 @@ std::filesystem::path Settings::DataDir() {
   return XdgDir("XDG_DATA_HOME", ".local/share");
 }
 
+namespace {
+
+// The whole file, opened so that nothing but a regular file is read: a FIFO would block the start
+// until someone writes to it, and a folder cannot be read at all.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, std::string& problem) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) != 0) {
+    problem = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    problem = S_ISDIR(st.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
+  } else {
+    text.emplace();
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        text->append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno != EINTR) {
+        problem = std::strerror(errno);
+        text.reset();
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+// nlohmann's message ends with the text it last read, which may be a setting's value (an address with
+// its password); the position and the reason are enough.
+std::string WithoutLastRead(std::string message) {
+  if (std::size_t cut = message.find("; last read:"); cut != std::string::npos) message.erase(cut);
+  return message;
+}
+
+}  // namespace
+
 Settings Settings::Load(const std::filesystem::path& file, std::vector<std::string>& problems) {
   Settings settings;
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return settings;
-  std::ifstream in(file);
-  if (!in) {
-    problems.push_back("settings file " + file.string() + " cannot be read");
+  // Not there at all (a dangling link included): the defaults, without a word.
+  if (!std::filesystem::exists(file, ec) && !ec) return settings;
+  std::string problem;
+  const std::optional<std::string> text = ReadRegularFile(file, problem);
+  if (!text) {
+    problems.push_back("settings file " + file.string() + " cannot be read (" + problem +
+                       "); the defaults are used");
     return settings;
   }
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
+    doc = nlohmann::json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
-    problems.push_back("settings file " + file.string() + " is not valid JSON: " + e.what());
+    problems.push_back("settings file " + file.string() + " is not valid JSON: " + WithoutLastRead(e.what()) +
+                       "; the defaults are used");
     return settings;
   }
   if (!doc.is_object()) {
-    problems.push_back("settings file " + file.string() + " must hold one JSON object");
+    problems.push_back("settings file " + file.string() +
+                       " must hold one JSON object; the defaults are used");
     return settings;
   }
   for (const auto& [name, value] : doc.items()) {

@@ -2,6 +2,7 @@
 // end of every construction effect asks for it (game/MainFieldConstruction.cpp), so it comes right
 // after the car wash is built.
 #include "game/MainField.h"
+#include "platform/Address.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/KeyValueStore.h"
@@ -22,7 +23,7 @@ void MainField::OpenGameURL() {
   const Settings* settings = GetEngine().Svc().settings;
   std::string url = settings ? settings->GetString("storePageUrl") : std::string();
   if (url.empty() || !GetEngine().Svc().device->OpenUrl(url))
-    GetLog().Write("The store page '" + url + "' could not be opened");
+    GetLog().Write("The store page '" + AddressForMessages(url) + "' could not be opened");
 }
 
 void MainField::DescribeScreens(TypeBuilder<MainField>& t) {

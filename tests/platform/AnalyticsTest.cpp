@@ -427,6 +427,8 @@ TEST_F(OutboxAnalyticsTest, RefusedCollectorAddressesSendNothingAndSayWhy) {
       "http://" + hostPort + "/a b",
       " http://" + hostPort + "/",
       "not an address",
+      "http://user:pa/ssw0rd@" + hostPort + "/",  // the password's "/" ends the host part early
+      "user:pa/ssw0rd@host://" + hostPort,
   };
   for (const std::string& address : refused) {
     SCOPED_TRACE(address);
@@ -441,7 +443,10 @@ TEST_F(OutboxAnalyticsTest, RefusedCollectorAddressesSendNothingAndSayWhy) {
       EXPECT_EQ(analytics->Upload().status, AnalyticsStatus::Ok);
     }
     ASSERT_EQ(log_.Count(), 1u);
-    EXPECT_NE(log_.Lines()[0].find("\"" + address + "\" refused"), std::string::npos) << log_.Lines()[0];
+    EXPECT_NE(log_.Lines()[0].find("\" refused (" + HttpPoster::AddressProblem(address) + ")"),
+              std::string::npos)
+        << log_.Lines()[0];
+    EXPECT_EQ(log_.Lines()[0].find("ssw0rd"), std::string::npos) << log_.Lines()[0];
     EXPECT_EQ(OutboxLines().size(), 1u);  // kept for a later run with a proper address
   }
   EXPECT_EQ(server.Connections(), 0);
@@ -471,11 +476,33 @@ TEST(OutboxAnalyticsRetry, DelayDoublesFromTheFirstAndStopsAtTheMost) {
 namespace fc {
 namespace {
 
-TEST(HttpPosterForLog, KeepsKeysAndPasswordsOutOfTheLog) {
-  EXPECT_EQ(HttpPoster::ForLog("https://user:secret@collector.example:8443/events?key=abc#x"),
-            "https://collector.example:8443/events?...");
-  EXPECT_EQ(HttpPoster::ForLog("http://127.0.0.1:9000/in"), "http://127.0.0.1:9000/in");
-  EXPECT_EQ(HttpPoster::ForLog("http://host?token=1"), "http://host?...");
+TEST(HttpPosterForLog, ShowsTheSchemeAndHostOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://user:secret@collector.example:8443/events?key=abc#x", "https://collector.example"},
+      {"http://127.0.0.1:9000/in", "http://127.0.0.1"},
+      {"HTTP://host?token=1", "http://host"},
+      {"http://[::1]:9000/", "http://[::1]"},
+      {"http://a:b@c@host/", "http://host"},
+      // A password holding "/", "?" or "#": where the host begins is unsure, so it is not shown.
+      {"http://user:pa/ssw0rd@host/", "http://(host not shown)"},
+      {"http://user:pa?ss@host/", "http://(host not shown)"},
+      {"https://user:pa#ss@host", "https://(host not shown)"},
+      {"http://user:pa\\ss@host", "http://(host not shown)"},
+      {"http://host\n/x", "http://(host not shown)"},  // nothing that could forge a log line
+      {"user:secret@host://x", "(address not shown)"},
+      {"user:secret@host", "(address not shown)"},
+      {"", "(address not shown)"},
+  };
+  for (const auto& [address, shown] : cases) EXPECT_EQ(HttpPoster::ForLog(address), shown) << address;
+}
+
+TEST(HttpPosterForLog, ARefusedAddressIsNeverQuotedBeyondItsSchemeAndHost) {
+  for (const char* address :
+       {"http://user:pa/ssw0rd@host/", "ftp://user:pa/ssw0rd@host/", "user:pa/ssw0rd@host://"}) {
+    const std::string problem = HttpPoster::AddressProblem(address);
+    EXPECT_NE(problem, "") << address;
+    EXPECT_EQ(problem.find("ssw0rd"), std::string::npos) << problem;
+  }
 }
 
 }  // namespace

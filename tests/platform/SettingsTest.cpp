@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,37 @@ TEST(Settings, BrokenJsonIsReportedNotFatal) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("not valid JSON"), std::string::npos);
   EXPECT_FALSE(s.GetBool("analyticsConsent"));
+}
+
+TEST(Settings, AFolderOrAFifoGivesTheDefaultsAndSaysSoWithoutWaiting) {
+  const auto dir = std::filesystem::temp_directory_path() / ("fc_settings_odd_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);  // no writer: opening it to read would block
+  struct Case {
+    const char* name;
+    const char* says;
+  };
+  for (const Case& c : {Case{"folder.json", "it is a folder"}, Case{"fifo.json", "not a regular file"}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> problems;
+    auto s = Settings::Load(dir / c.name, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("the defaults are used"), std::string::npos) << problems[0];
+    EXPECT_EQ(s.GetString("adsGameId"), "forecourt-desktop");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Settings, ABrokenFileIsNotQuotedBackBecauseItMayHoldAPassword) {
+  std::vector<std::string> problems;
+  auto file =
+      WriteTemp("c.json", R"({"analyticsCollector": "http://user:s3cret@host/})");
+  Settings::Load(file, problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("line 1, column"), std::string::npos) << problems[0];
+  EXPECT_EQ(problems[0].find("s3cret"), std::string::npos) << problems[0];
 }
 
 }  // namespace

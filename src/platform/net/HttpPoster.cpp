@@ -6,6 +6,8 @@
 #include <cctype>
 #include <mutex>
 
+#include "platform/Address.h"
+
 namespace fc {
 namespace {
 
@@ -124,6 +126,11 @@ std::string HttpPoster::AddressProblem(std::string_view url) {
   const std::size_t separator = url.find("://");
   if (separator == std::string_view::npos || separator == 0) return "the address has no scheme://";
   if (std::string s = Lower(std::string(url.substr(0, separator))); s != "http" && s != "https") {
+    // The part before "://" is only repeated when it is a scheme: in "user:pass@host://" it is not.
+    const bool schemeText = std::all_of(s.begin(), s.end(), [](unsigned char c) {
+      return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    });
+    if (!schemeText) return "the address has no scheme://";
     return "the scheme " + s + ": is not http or https";
   }
   if (separator + 3 == url.size() || url[separator + 3] == '/') return "the address has no host";
@@ -154,24 +161,8 @@ std::string HttpPoster::AddressProblem(std::string_view url) {
   return problem;
 }
 
-}  // namespace fc
-
-namespace fc {
-
 std::string HttpPoster::ForLog(std::string_view url) {
-  std::size_t scheme = url.find("://");
-  std::size_t hostStart = scheme == std::string_view::npos ? 0 : scheme + 3;
-  std::size_t end = url.find_first_of("?#", hostStart);
-  std::string_view kept = url.substr(0, end);
-  std::size_t pathStart = kept.find('/', hostStart);
-  std::string_view authority = kept.substr(
-      hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
-  std::size_t at = authority.rfind('@');
-  std::string out(kept.substr(0, hostStart));
-  out += at == std::string_view::npos ? authority : authority.substr(at + 1);
-  if (pathStart != std::string_view::npos) out += kept.substr(pathStart);
-  if (end != std::string_view::npos) out += "?...";
-  return out;
+  return AddressForMessages(url);
 }
 
 }  // namespace fc

@@ -30,8 +30,7 @@ class HttpPoster {
 
   // Empty when `url` is a well-formed http:// or https:// address with a host; otherwise why not.
   static std::string AddressProblem(std::string_view url);
-  // The address as it may be written to a log: without user name, password, query or fragment, where
-  // a collector's key would sit.
+  // The address as it may be written to a log: its scheme and host only (AddressForMessages).
   static std::string ForLog(std::string_view url);
 
  private:
