@@ -85,7 +85,7 @@ const nlohmann::json& Engine::Asset(std::string_view folder, std::string_view na
   std::string key = std::string(folder) + "/" + std::string(name);
   auto it = assetCache_.find(key);
   if (it != assetCache_.end()) return it->second;
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+  if (!IsAssetName(name))
     throw SceneError("no " + std::string(folder) + " asset named '" + std::string(name) + "'");
   std::filesystem::path file = assets_ / std::string(folder) / (std::string(name) + ".json");
   std::error_code ec;
@@ -93,6 +93,12 @@ const nlohmann::json& Engine::Asset(std::string_view folder, std::string_view na
     throw SceneError("no " + std::string(folder) + " asset named '" + std::string(name) + "' (" +
                      file.string() + ")");
   return assetCache_.emplace(key, ParseJsonFile(file)).first->second;
+}
+
+bool Engine::IsAssetName(std::string_view name) {
+  // A name, never a path: nothing outside the asset folders is read.
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos;
 }
 
 bool Engine::HasTemplate(std::string_view templateName) {
@@ -132,40 +138,56 @@ void Engine::LoadScene(std::string name) {
 std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string name) {
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
-  std::filesystem::path file = assets_ / "scenes" / (name + ".json");
-  SceneLoad* raw = load.get();
-  load->worker_ = std::thread([raw, file] {
-    try {
-      raw->doc_ = ParseJsonFile(file);
-    } catch (const std::exception& e) {
-      raw->error_ = e.what();
-    }
-    raw->parsed_ = true;
-  });
+  if (!IsAssetName(name)) {
+    load->parseError_ = "no scenes asset named '" + name + "'";
+    load->parsed_ = true;
+  } else {
+    std::filesystem::path file = assets_ / "scenes" / (name + ".json");
+    SceneLoad* raw = load.get();  // the engine keeps the load until the worker has been joined
+    load->worker_ = std::thread([raw, file, name] {
+      try {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
+          throw SceneError("no scenes asset named '" + name + "' (" + file.string() + ")");
+        raw->doc_ = ParseJsonFile(file);
+      } catch (const std::exception& e) {
+        raw->parseError_ = e.what();
+      }
+      raw->parsed_ = true;
+    });
+  }
   asyncLoads_.push_back(load);
   return load;
 }
 
+void Engine::FinishBackgroundLoad(SceneLoad& load) {
+  if (load.worker_.joinable()) load.worker_.join();
+  std::string error = std::move(load.parseError_);
+  if (error.empty()) {
+    try {
+      ReplaceScene(load.name_, load.doc_);
+      load.done_ = true;
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+  }
+  load.doc_ = nlohmann::json();
+  if (!error.empty()) {
+    load.failed_ = true;
+    load.error_ = error;
+    if (services_.log) services_.log->Write("Scene " + load.name_ + " could not be loaded: " + error);
+  }
+}
+
 void Engine::FinishPendingLoads() {
   for (std::size_t i = 0; i < asyncLoads_.size();) {
-    auto load = asyncLoads_[i];
-    if (!load->parsed_) {
+    std::shared_ptr<SceneLoad> load = asyncLoads_[i];  // kept while the scene that asked for it ends
+    if (!load->parsed_ && !waitForLoads_) {
       ++i;
       continue;
     }
-    load->worker_.join();
     asyncLoads_.erase(asyncLoads_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!load->error_.empty()) {
-      services_.log->Write("Scene " + load->name_ + " could not be loaded: " + load->error_);
-      continue;
-    }
-    try {
-      ReplaceScene(load->name_, load->doc_);
-      load->done_ = true;
-    } catch (const std::exception& e) {
-      services_.log->Write("Scene " + load->name_ + " could not be loaded: " + e.what());
-    }
-    load->doc_ = nlohmann::json();
+    FinishBackgroundLoad(*load);
   }
   if (!pendingLoad_.empty()) {
     std::string name = std::move(pendingLoad_);
@@ -173,7 +195,7 @@ void Engine::FinishPendingLoads() {
     try {
       LoadSceneNow(name);
     } catch (const std::exception& e) {
-      services_.log->Write("Scene " + name + " could not be loaded: " + e.what());
+      if (services_.log) services_.log->Write("Scene " + name + " could not be loaded: " + e.what());
     }
   }
 }

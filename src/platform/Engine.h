@@ -56,19 +56,27 @@ struct Services {
   const PoReader* poReader = nullptr;  // the translation files
 };
 
-// A scene being loaded in the background. Done once the scene has replaced the old one.
+// A scene being loaded in the background: its file is read and parsed on a thread of its own, and the
+// scene is built and made live on the main thread between two frames. Done once the scene has replaced
+// the old one; failed, with the reason, when the file is missing or malformed or the scene cannot be
+// built (the old scene then stays). Read on the main thread only.
 class SceneLoad {
  public:
   bool IsDone() const { return done_; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
   const std::string& SceneName() const { return name_; }
 
  private:
   friend class Engine;
   std::string name_;
   bool done_ = false;
+  bool failed_ = false;
+  std::string error_;
+  // Written by the worker before it sets `parsed_`; read by the main thread after.
   std::atomic<bool> parsed_{false};
   nlohmann::json doc_;
-  std::string error_;
+  std::string parseError_;
   std::thread worker_;
 };
 
@@ -92,8 +100,13 @@ class Engine {
   // Replaces the scene with `name` at the end of the frame (at the start of the next one when called
   // between frames). A scene that fails to load is logged and the old one kept.
   void LoadScene(std::string name);
-  // Loads in the background; the returned load reports done once the scene has replaced the old one.
+  // Loads in the background; the returned load reports done once the scene has replaced the old one,
+  // or failed. Never throws: an unknown name is a failed load.
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+  // With true, the end of a frame waits for the files of background loads to be parsed, so that a load
+  // asked for in a frame replaces the scene at the end of that same frame. Runs at the fixed step
+  // (scripts, screenshots, `run`) use it to play the same way every time; the window does not wait.
+  void SetWaitForBackgroundLoads(bool wait) { waitForLoads_ = wait; }
   // Loads now, replacing the scene; throws SceneError. For the program and scripts, between frames.
   void LoadSceneNow(const std::string& name);
   // Runs for every scene built from now on, after its fields are set and before it becomes live
@@ -144,6 +157,8 @@ class Engine {
  private:
   void ReplaceScene(const std::string& name, const nlohmann::json& doc);
   void FinishPendingLoads();
+  void FinishBackgroundLoad(SceneLoad& load);
+  static bool IsAssetName(std::string_view name);
 
   const Registry& registry_;
   Services services_;
@@ -161,6 +176,7 @@ class Engine {
   std::int64_t frames_ = 0;
   bool inFrame_ = false;
   bool paused_ = false;
+  bool waitForLoads_ = false;
 };
 
 }  // namespace fc

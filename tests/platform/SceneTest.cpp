@@ -181,6 +181,69 @@ TEST(SceneLoading, BackgroundLoadReportsDoneOnceTheSceneIsReplaced) {
   EXPECT_EQ(t.scene().Name(), "Lifecycle");
 }
 
+// Frames until the load has ended one way or the other (the file is parsed on another thread).
+void FramesUntilEnded(TestEngine& t, const SceneLoad& load) {
+  for (int i = 0; i < 5000 && !load.IsDone() && !load.Failed(); ++i) {
+    t.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+TEST(SceneLoading, ABackgroundLoadThatCannotBeMadeFailsWithTheReasonAndKeepsTheScene) {
+  struct Case {
+    const char* scene;
+    const char* reason;
+  };
+  for (Case c : {Case{"NoSuchScene", "no scenes asset named 'NoSuchScene'"},
+                 Case{"Broken", "Broken.json: line 4"},                     // found while parsing
+                 Case{"UnknownType", "unknown component type 'Nonsense'"},  // found while building
+                 Case{"../scenes/Empty", "no scenes asset named '../scenes/Empty'"}}) {  // a path, not a name
+    SCOPED_TRACE(c.scene);
+    TestEngine t(RegisterProbe);
+    t.Load("Empty");
+    auto load = t.engine().LoadSceneAsync(c.scene);
+    FramesUntilEnded(t, *load);
+    ASSERT_TRUE(load->Failed());
+    EXPECT_FALSE(load->IsDone());
+    EXPECT_NE(load->Error().find(c.reason), std::string::npos) << load->Error();
+    EXPECT_TRUE(t.log().Contains(std::string("Scene ") + c.scene + " could not be loaded: "));
+    EXPECT_EQ(t.scene().Name(), "Empty");
+    t.Frames(1);  // the old scene runs on
+  }
+}
+
+TEST(SceneLoading, WaitingForBackgroundLoadsReplacesTheSceneAtTheEndOfTheFrameThatAskedForIt) {
+  TestEngine t(RegisterProbe);
+  t.engine().SetWaitForBackgroundLoads(true);
+  t.Load("Empty");
+  t.Frames(1);
+  Probe::Journal().clear();
+  std::shared_ptr<SceneLoad> load;
+  // Asked for in the middle of a frame, as a routine of the scene would.
+  t.engine().onPointer = [&] {
+    if (!load) load = t.engine().LoadSceneAsync("Lifecycle");
+  };
+  t.Frames(1);
+  ASSERT_TRUE(load);
+  EXPECT_TRUE(load->IsDone());
+  EXPECT_EQ(t.scene().Name(), "Lifecycle");
+  // The old scene ended before the new one's creation steps.
+  ASSERT_FALSE(Probe::Journal().empty());
+  EXPECT_EQ(Probe::Journal().front(), "remove holder");
+  EXPECT_EQ(Probe::Journal().back(), "create e");
+}
+
+TEST(SceneLoading, AnEngineEndedDuringABackgroundLoadWaitsForItsWorker) {
+  std::shared_ptr<SceneLoad> load;
+  {
+    TestEngine t(RegisterProbe);
+    t.Load("Empty");
+    load = t.engine().LoadSceneAsync("Lifecycle");
+  }
+  // The load outlives the engine without a running thread or a scene made from it.
+  EXPECT_FALSE(load->IsDone());
+}
+
 TEST(SceneLoading, ALoadAskedForBetweenFramesHappensAtTheStartOfTheNextFrame) {
   TestEngine t(RegisterProbe);
   t.Load("Empty");
