@@ -5,12 +5,14 @@
 #include <numbers>
 
 #include "platform/Button.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "render/FontLibrary.h"
+#include "render/SplashArt.h"
 
 namespace fc {
 
@@ -47,7 +49,8 @@ bool UiRenderer::KnownSprite(const std::string& name) {
                                 "icon_income",    "icon_income_x2",
                                 "icon_income_x5", "icon_speed",
                                 "icon_speed_x2",  "icon_speed_x5"};
-  return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
+  return SplashArt::Draws(name) ||
+         std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
 void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color tint) {
@@ -244,6 +247,10 @@ void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color 
 void UiRenderer::DrawImage(const Image& image, const ScreenRect& r, Color tint, float scale) {
   Color c = Mul(image.color, tint);
   if (c.a <= 0.002f) return;
+  if (SplashArt::Draws(image.sprite)) {
+    SplashArt::Draw(batch_, image.sprite, r, c, image.Object().GetTransform().LocalEuler().z);
+    return;
+  }
   if (!image.sprite.empty() && KnownSprite(image.sprite)) {
     DrawSprite(image.sprite, r, c);
     return;
@@ -262,57 +269,141 @@ void UiRenderer::DrawImage(const Image& image, const ScreenRect& r, Color tint, 
   }
 }
 
+UiRenderer::~UiRenderer() {
+  if (coverage_) SDL_DestroyTexture(coverage_);
+  if (colour_) SDL_DestroyTexture(colour_);
+}
+
 void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
   order_ = UiLayout::DrawOrder(scene, screenW, screenH);
-  for (const UiElement& e : order_) {
-    const SceneObject& o = *e.object;
-    const ScreenRect& r = e.rect;
-    if (e.alpha <= 0.002f) continue;
-    // A button tints its own image: darker while held, greyed while it cannot be pressed. Texts on a
-    // button that cannot be pressed fade with it.
-    Color tint{1, 1, 1, e.alpha};
-    const Button* button = o.Get<Button>();
-    if (!button && o.Parent() && o.Get<Text>()) {
-      if (const Button* pb = o.Parent()->Get<Button>(); pb && !pb->IsInteractable())
-        tint.a *= pb->disabledTint.a;
-    }
-    if (button) {
-      if (!button->IsInteractable())
-        tint = Mul(tint, button->disabledTint);
-      else if (button->pressedNow)
-        tint = Mul(tint, button->pressedTint);
-    }
-    if (const Image* img = o.Get<Image>()) DrawImage(*img, r, tint, e.scale);
-    if (const Slider* sl = o.Get<Slider>()) {
-      float h = std::min(r.h, 14 * e.scale);
-      float y = r.y + (r.h - h) / 2;
-      batch_.RoundedRect(r.x, y, r.w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(Rgb(0x2c3e50, 0.55f), e.alpha)));
-      float fw = r.w * sl->Normalized();
-      if (fw > 0)
-        batch_.RoundedRect(r.x, y, fw, h, h / 2, ShapeBatch::ToSdl(WithAlpha(sl->fillColor, e.alpha)));
-      if (sl->interactable)
-        batch_.Circle({r.x + fw, r.y + r.h / 2}, h * 0.9f,
-                      ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
-    }
-    if (const Toggle* tg = o.Get<Toggle>(); tg && !o.Get<Image>()) {
-      // A toggle with no look of its own is a switch at the right of its rectangle: green and knob
-      // right when on. Tabs and check boxes made of images show those instead.
-      float h = std::min(r.h * 0.7f, 34 * e.scale), w = h * 1.8f;
-      float x = r.x + r.w - w, y = r.y + (r.h - h) / 2;
-      Color track = tg->isOn ? Rgb(0x2ecc71) : Rgb(0x95a5a6);
-      if (!tg->IsInteractable()) track.a = 0.5f;
-      batch_.RoundedRect(x, y, w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(track, e.alpha)));
-      float kx = tg->isOn ? x + w - h / 2 : x + h / 2;
-      batch_.Circle({kx, y + h / 2}, h * 0.42f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), e.alpha)), 16);
-    }
-    if (const Text* t = o.Get<Text>()) {
-      batch_.Flush();  // text goes over the shapes drawn before it
-      Color c = Mul(t->color, tint);
-      fonts_.Draw(t->text, FontLibrary::FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold,
-                  c, r, t->alignment);
-    }
-  }
+  DrawRange(0, order_.size(), 1, true, screenW, screenH);
   batch_.Flush();
+}
+
+std::size_t UiRenderer::SubtreeEnd(std::size_t i) const {
+  // The draw order is depth first: the elements below an object follow it.
+  const SceneObject* root = order_[i].object;
+  std::size_t j = i + 1;
+  for (; j < order_.size(); ++j) {
+    const SceneObject* p = order_[j].object->Parent();
+    while (p && p != root) p = p->Parent();
+    if (!p) break;
+  }
+  return j;
+}
+
+void UiRenderer::DrawRange(std::size_t begin, std::size_t end, float alphaScale, bool layers, int screenW,
+                           int screenH) {
+  for (std::size_t i = begin; i < end;) {
+    const UiElement& e = order_[i];
+    const CanvasGroup* group = layers ? e.object->Get<CanvasGroup>() : nullptr;
+    if (group && e.alpha > 0.002f && group->alpha < 0.998f) {
+      std::size_t last = SubtreeEnd(i);
+      DrawLayer(i, last, e.alpha, screenW, screenH);
+      i = last;
+      continue;
+    }
+    DrawElement(e, e.alpha * alphaScale);
+    ++i;
+  }
+}
+
+bool UiRenderer::MakeLayers(int w, int h) {
+  if (layersFailed_) return false;
+  if (coverage_ && layerW_ == w && layerH_ == h) return true;
+  if (coverage_) SDL_DestroyTexture(coverage_);
+  if (colour_) SDL_DestroyTexture(colour_);
+  coverage_ = colour_ = nullptr;
+  if (SDL_RenderTargetSupported(renderer_)) {
+    coverage_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    colour_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  }
+  if (!coverage_ || !colour_) {
+    // Without layers a group fades element by element.
+    layersFailed_ = true;
+    return false;
+  }
+  layerW_ = w;
+  layerH_ = h;
+  return true;
+}
+
+void UiRenderer::DrawLayer(std::size_t begin, std::size_t end, float alpha, int screenW, int screenH) {
+  batch_.Flush();
+  if (!MakeLayers(screenW, screenH)) {
+    DrawRange(begin, end, 1, false, screenW, screenH);
+    return;
+  }
+  // The group at full strength, twice: over transparent black its alpha is how much it covers each
+  // pixel, over opaque black its colour is its colour already multiplied by that coverage.
+  SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+  for (SDL_Texture* layer : {coverage_, colour_}) {
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, layer == coverage_ ? 0 : 255);
+    SDL_RenderClear(renderer_);
+    DrawRange(begin, end, 1 / alpha, false, screenW, screenH);
+    batch_.Flush();
+  }
+  SDL_SetRenderTarget(renderer_, screen);
+  // behind × (1 − coverage × alpha) + colour × alpha, with the blend modes every renderer has.
+  auto a = static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+  SDL_SetTextureBlendMode(coverage_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(coverage_, 0, 0, 0);
+  SDL_SetTextureAlphaMod(coverage_, a);
+  SDL_RenderCopy(renderer_, coverage_, nullptr, nullptr);
+  SDL_SetTextureBlendMode(colour_, SDL_BLENDMODE_ADD);
+  SDL_SetTextureColorMod(colour_, a, a, a);
+  SDL_SetTextureAlphaMod(colour_, 255);
+  SDL_RenderCopy(renderer_, colour_, nullptr, nullptr);
+}
+
+void UiRenderer::DrawElement(const UiElement& e, float alpha) {
+  const SceneObject& o = *e.object;
+  const ScreenRect& r = e.rect;
+  if (alpha <= 0.002f) return;
+  // A button tints its own image: darker while held, greyed while it cannot be pressed. Texts on a
+  // button that cannot be pressed fade with it.
+  Color tint{1, 1, 1, alpha};
+  const Button* button = o.Get<Button>();
+  if (!button && o.Parent() && o.Get<Text>()) {
+    if (const Button* pb = o.Parent()->Get<Button>(); pb && !pb->IsInteractable())
+      tint.a *= pb->disabledTint.a;
+  }
+  if (button) {
+    if (!button->IsInteractable())
+      tint = Mul(tint, button->disabledTint);
+    else if (button->pressedNow)
+      tint = Mul(tint, button->pressedTint);
+  }
+  if (const Image* img = o.Get<Image>()) DrawImage(*img, r, tint, e.scale);
+  if (const Slider* sl = o.Get<Slider>()) {
+    float h = std::min(r.h, 14 * e.scale);
+    float y = r.y + (r.h - h) / 2;
+    batch_.RoundedRect(r.x, y, r.w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(Rgb(0x2c3e50, 0.55f), alpha)));
+    float fw = r.w * sl->Normalized();
+    if (fw > 0) batch_.RoundedRect(r.x, y, fw, h, h / 2, ShapeBatch::ToSdl(WithAlpha(sl->fillColor, alpha)));
+    if (sl->interactable)
+      batch_.Circle({r.x + fw, r.y + r.h / 2}, h * 0.9f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), alpha)),
+                    16);
+  }
+  if (const Toggle* tg = o.Get<Toggle>(); tg && !o.Get<Image>()) {
+    // A toggle with no look of its own is a switch at the right of its rectangle: green and knob
+    // right when on. Tabs and check boxes made of images show those instead.
+    float h = std::min(r.h * 0.7f, 34 * e.scale), w = h * 1.8f;
+    float x = r.x + r.w - w, y = r.y + (r.h - h) / 2;
+    Color track = tg->isOn ? Rgb(0x2ecc71) : Rgb(0x95a5a6);
+    if (!tg->IsInteractable()) track.a = 0.5f;
+    batch_.RoundedRect(x, y, w, h, h / 2, ShapeBatch::ToSdl(WithAlpha(track, alpha)));
+    float kx = tg->isOn ? x + w - h / 2 : x + h / 2;
+    batch_.Circle({kx, y + h / 2}, h * 0.42f, ShapeBatch::ToSdl(WithAlpha(Rgb(0xffffff), alpha)), 16);
+  }
+  if (const Text* t = o.Get<Text>()) {
+    batch_.Flush();  // text goes over the shapes drawn before it
+    Color c = Mul(t->color, tint);
+    fonts_.Draw(t->text, FontLibrary::FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold, c,
+                r, t->alignment);
+  }
 }
 
 }  // namespace fc
