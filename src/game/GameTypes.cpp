@@ -3,11 +3,13 @@
 #include "boosts/InitializeAD.h"
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
+#include "loading/LoadingTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "platform/Registry.h"
 #include "screens/BuyButtonLook.h"
 #include "screens/UIController.h"
 #include "station/StationTypes.h"
+#include "station/prototype/PrototypeTypes.h"
 
 namespace fc {
 
@@ -19,6 +21,8 @@ void RegisterGameTypes(Registry& registry) {
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
   RegisterLocalizationTypes(registry);
+  RegisterLoadingTypes(registry);
+  RegisterPrototypeTypes(registry);
 }
 
 }  // namespace fc

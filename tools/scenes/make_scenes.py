@@ -13,8 +13,11 @@ import camera  # noqa: E402
 import cars  # noqa: E402
 import game_manager  # noqa: E402
 import hud  # noqa: E402
+import loading  # noqa: E402
 import screens  # noqa: E402
 import shop  # noqa: E402
+import single_pump  # noqa: E402
+import splash  # noqa: E402
 import welcome  # noqa: E402
 import world  # noqa: E402
 from scenelib import write_scene  # noqa: E402
@@ -40,6 +43,11 @@ def main_field():
 def main():
     write_scene(os.path.join(ASSETS, "scenes", "MainField.json"), main_field())
     cars.write(os.path.join(ASSETS, "prefabs"))
+    # The scenes before the game, in the order the app opens them, and the single-pump scene.
+    write_scene(os.path.join(ASSETS, "scenes", "Splash.json"), splash.objects())
+    write_scene(os.path.join(ASSETS, "scenes", "LoadingScene.json"), loading.objects())
+    write_scene(os.path.join(ASSETS, "scenes", "SinglePump.json"), single_pump.objects())
+    single_pump.write(ASSETS)
 
 
 if __name__ == "__main__":
