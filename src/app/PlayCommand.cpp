@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/GameSetup.h"
+#include "app/SceneFlowTimings.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -37,6 +38,7 @@ struct PlayOptions {
   bool headless = false;
   double seconds = 0;  // 0: until closed or interrupted
   bool verbose = false;
+  bool timings = false;
 };
 
 bool HasDisplay() {
@@ -51,10 +53,16 @@ std::string FirstScene(Engine& engine, const PlayOptions& o) {
   return std::filesystem::exists(engine.AssetsDir() / "scenes" / "Splash.json", ec) ? "Splash" : "MainField";
 }
 
-// The station at real time without a window; the money once a game minute.
+// The game at real time without a window, from its first scene like the window; the money as soon as
+// there is a money label, then once a game minute.
 int RunHeadless(Game& game, const PlayOptions& o) {
   Engine& engine = game.engine();
-  engine.LoadSceneNow("MainField");
+  try {
+    engine.LoadSceneNow(FirstScene(engine, o));
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "play: %s\n", e.what());
+    return 1;
+  }
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   using Clock = std::chrono::steady_clock;
@@ -65,9 +73,12 @@ int RunHeadless(Game& game, const PlayOptions& o) {
   while (!gStop) {
     engine.RunFrame(kFixedStepTicks);
     if (engine.Now() >= nextPrint) {
-      std::printf("%s\n", MoneyText(engine).c_str());
-      std::fflush(stdout);
-      nextPrint += minute;
+      std::string money = MoneyText(engine);
+      if (!money.empty()) {
+        std::printf("%s\n", money.c_str());
+        std::fflush(stdout);
+        nextPrint = engine.Now() + minute;
+      }
     }
     if (end > 0 && engine.Now() >= end) break;
     next += std::chrono::microseconds(16667);
@@ -125,6 +136,7 @@ int RunPlay(const PlayOptions& o) {
     if (!o.headless)
       std::printf("No window (%s): running the station headless, its money once a game minute.\n",
                   why.c_str());
+    if (o.timings) std::printf("timing: nothing is drawn without a window\n");
     std::fflush(stdout);
     return RunHeadless(*game, o);
   }
@@ -135,10 +147,22 @@ int RunPlay(const PlayOptions& o) {
     std::fprintf(stderr, "play: %s\n", e.what());
     return 1;
   }
+  std::unique_ptr<SceneFlowTimings> timings;
+  if (o.timings) {
+    timings = std::make_unique<SceneFlowTimings>(SceneFlowTimings::ProgramStart(), stdout);
+    // After the window's own drawing: the frame is drawn, not yet presented.
+    engine.onDraw = [&, draw = engine.onDraw] {
+      std::int64_t before = window->FramesDrawn();
+      draw();
+      if (window->FramesDrawn() > before)
+        timings->FrameDrawn(*engine.CurrentScene(), SceneFlowTimings::Clock::now());
+    };
+  }
   auto start = std::chrono::steady_clock::now();
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   window->Run([&] {
+    if (timings) timings->StepEnded(engine.CurrentScene(), SceneFlowTimings::Clock::now());
     double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (gStop || (o.seconds > 0 && ran >= o.seconds)) window->Close();
   });
@@ -183,6 +207,10 @@ void AddPlayCommand(CLI::App& app) {
   cmd->add_option("--scene", o->scene, "Scene to start in (default: the first scene)");
   cmd->add_flag("--headless", o->headless, "Run the station without a window");
   cmd->add_option("--seconds", o->seconds, "Stop after this many seconds");
+  cmd->add_flag(
+      "--timings", o->timings,
+      "Print how long the way into the game takes: the first frame, the end of the splash's fade to "
+      "the first frame of the game, the longest frame of its load");
   cmd->add_flag("--verbose", o->verbose,
                 "Print the game's log as it is written (it always goes to forecourt.log in the data folder)");
   cmd->callback([o] {

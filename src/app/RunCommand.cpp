@@ -65,6 +65,7 @@ int Run(const RunArgs& a) {
   }
   for (const auto& p : game->SettingProblems()) std::cerr << "forecourt: " << p << "\n";
   Engine& engine = game->engine();
+  engine.SetWaitForBackgroundLoads(true);  // the same run every time, at the fixed step
   try {
     engine.LoadSceneNow(a.scene);
   } catch (const std::exception& e) {

@@ -42,6 +42,7 @@ int RunScreenshot(const ShotOptions& o) {
     Game game(go);
     Engine& engine = game.engine();
     engine.GetInput().SetScreenSize(w, h);
+    engine.SetWaitForBackgroundLoads(true);  // the same picture every time
     engine.LoadSceneNow(o.scene);
     if (o.showcase) StationShowcase::Fill(*engine.CurrentScene());
     // At least one frame, so that every start step has run.
@@ -61,7 +62,9 @@ int RunScreenshot(const ShotOptions& o) {
       std::fprintf(stderr, "screenshot: cannot write %s: %s\n", o.out.c_str(), error.c_str());
       return 1;
     }
-    std::printf("Wrote %s (%dx%d, scene %s after %gs)\n", o.out.c_str(), w, h, o.scene.c_str(), o.after);
+    // The scene shown, which is not the one started when that one has loaded another meanwhile.
+    std::printf("Wrote %s (%dx%d, scene %s after %gs)\n", o.out.c_str(), w, h,
+                engine.CurrentScene()->Name().c_str(), o.after);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "screenshot: %s\n", e.what());
     return 1;

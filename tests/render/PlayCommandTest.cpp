@@ -20,12 +20,14 @@ std::string Output(const std::string& cmd) {
   return out;
 }
 
+// Started in the game scene: from the first scene it would take the splash and the loading screen,
+// eight seconds of real time, to get there.
 TEST(PlayCommand, WithoutADisplayItSaysSoInOneLineAndPrintsTheMoney) {
   MainFieldFrame m;
   std::string money = MoneyText(m.Engine().engine());
   ASSERT_FALSE(money.empty());
   std::string out = Output(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + FORECOURT_BINARY +
-                           " play --store :memory: --locale de-DE --seconds 0.5 2>&1");
+                           " play --scene MainField --store :memory: --locale de-DE --seconds 0.5 2>&1");
   std::istringstream lines(out);
   std::string first;
   std::getline(lines, first);
