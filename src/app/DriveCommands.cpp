@@ -59,7 +59,7 @@ std::span<const DriveCommand> DriveCommands() {
       {"Acting", "toggle", "toggle PATH on|off", "switch a toggle", &S::ToggleCommand},
       {"Acting", "set field", "set field TARGET.field VALUE",
        "set a field (list elements as `Field[i]`) in the running scene, and for every start and restart "
-       "that follows",
+       "that follows (a scene the game loads by itself takes it where it has TARGET)",
        &S::SetFieldCommand},
       {"Acting", "mouse", "mouse down X Y | mouse move X Y | mouse up",
        "the primary mouse button, window pixels from the top left; each is delivered as one frame",
@@ -437,8 +437,20 @@ void DriveSession::SetFieldCommand(const DriveCall& c) {
   std::string name = c.Word(2), value = c.Word(3);
   // The value holds now (when a scene runs) and overrides the scene file's for the starts that
   // follow, so that a value set before a restart is there after it.
-  if (engine_ && engine_->CurrentScene()) SetField(RunningScene(), name, value);
-  overrides_.push_back([this, name, value](Scene& scene) { SetField(scene, name, value); });
+  // The scene a start opens must have the target; a scene the game loads by itself (the loading
+  // screen after the splash) takes the value only where it has it.
+  auto set = [this, name, value](Scene& scene) {
+    if (scene.Name() != lastScene_) {
+      try {
+        ResolveField(scene, name);
+      } catch (const DriveFailure&) {
+        return;
+      }
+    }
+    SetField(scene, name, value);
+  };
+  if (engine_ && engine_->CurrentScene()) set(RunningScene());
+  overrides_.push_back(set);
   if (engine_) engine_->AddSceneSetup(overrides_.back());
 }
 

@@ -102,6 +102,7 @@ void DriveSession::Start(const std::string& scene) {
     s.settings = &settings_;
     s.poReader = &poReader_;
     engine_ = std::make_unique<Engine>(registry_, s, options_.assets);
+    engine_->SetWaitForBackgroundLoads(true);  // a script plays the same way every time
     for (auto& o : overrides_) engine_->AddSceneSetup(o);
     pointer_ = std::make_unique<UiPointer>(*engine_);
     engine_->onPointer = [p = pointer_.get()] { p->Process(); };
