@@ -15,7 +15,7 @@ from scenelib import binding, comp, obj, rect, write_prefab
 
 CAR = "PoliceCar"
 CAR_SIZE = (1.0, 0.8, 2.1)
-STOP = (1.15, 0.0, 0.0)  # beside the pump island, facing away from the camera
+STOP = (1.35, 0.0, 0.0)  # beside the pump island, facing away from the camera
 ROAD_Z = -7.0
 ENTRANCE_LENGTH = 3.2  # the car pays FuelingTime (2 s) later
 LEAVE_LENGTH = 4.2
@@ -82,7 +82,7 @@ def world():
 
 def camera():
     return obj("Main Camera", comp("Camera", orthographic=True, orthographicSize=8.5, background="#8cc084"),
-               tag="MainCamera", position=(-5.996, 19.151, -16.601), rotation=(50.0, 20.0, 0.0))
+               tag="MainCamera", position=(-6.496, 19.151, -16.701), rotation=(50.0, 20.0, 0.0))
 
 
 def label(name, text, size, anchor, pos, box, align="center", bold=True, pivot=(0.5, 0.5)):
