@@ -94,8 +94,8 @@ std::string ProgramPath() {
 }
 
 // From fork to the program's "first frame drawn" line: loading, the game's set-up, the scene, the
-// first frame and its drawing.
-void BM_StartupToFirstFrame(benchmark::State& state) {
+// first frame and its drawing, without a window.
+void StartupToFirstFrame(benchmark::State& state, const char* scene) {
   std::vector<double> ms;
   std::string out = (std::filesystem::temp_directory_path() / "forecourt_bench_first_frame.png").string();
   std::string program = ProgramPath();
@@ -110,8 +110,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     if (pid == 0) {
       dup2(pipefd[1], 1);
       close(pipefd[0]);
-      execl(program.c_str(), program.c_str(), "screenshot", "--after", "0", "--stats", "--out", out.c_str(),
-            static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), "screenshot", "--scene", scene, "--after", "0", "--stats",
+            "--out", out.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(pipefd[1]);
@@ -135,7 +135,17 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
   Percentiles(state, ms);
 }
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  StartupToFirstFrame(state, "MainField");
+}
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same for the scene the app opens with; a window adds its own opening (scripts/scene-flow-timings
+// measures that). Goal: under 60 ms.
+void BM_StartupToFirstFrameOfSplash(benchmark::State& state) {
+  StartupToFirstFrame(state, "Splash");
+}
+BENCHMARK(BM_StartupToFirstFrameOfSplash)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace fc
