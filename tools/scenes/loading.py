@@ -1,6 +1,6 @@
 """The loading screen: the logo, a spinner that turns while the screen waits and while the game scene
-loads in the background, a fill bar, and a message that is shown only when the game scene cannot be
-loaded."""
+loads in the background, a fill bar, and a message that is shown in their place only when the game
+scene cannot be loaded."""
 from scenelib import comp, obj, rect
 import splash
 
@@ -18,8 +18,10 @@ def objects():
               children=[obj("Fill", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
                             comp("Image", color=splash.AMBER, cornerRadius=7, fillMethod="horizontal",
                                  fillAmount=0.0, raycastTarget=False))])
-    error = obj("ErrorText", rect(anchor=(0.5, 0.5), size=(480, 220), pos=(0, -300)),
-                comp("Text", text="", fontSize=24, color="#ff8a80", alignment="center top"),
+    # Over the spinner, its label and the bar when it is shown: the message has the screen to itself.
+    error = obj("ErrorText", rect(anchor=(0.5, 0.5), size=(480, 260), pos=(0, -240)),
+                comp("Image", color=splash.BACKGROUND, raycastTarget=False),
+                comp("Text", text="", fontSize=22, color="#ff8a80", alignment="center"),
                 active=False)
     canvas = obj("LoadingCanvas", comp("Canvas", referenceResolution=[540, 960], match=0.5, sortingOrder=0),
                  children=splash.logo_block(150, logo_size=220, title_size=52) + [spinner, label, bar, error])
