@@ -71,8 +71,10 @@ int RunHeadless(Game& game, const PlayOptions& o) {
   Ticks end = o.seconds > 0 ? SecondsToTicks(o.seconds) : 0;
   auto next = Clock::now();
   while (!gStop) {
+    const Scene* before = engine.CurrentScene();
     engine.RunFrame(kFixedStepTicks);
-    if (engine.Now() >= nextPrint) {
+    // A scene that replaced the last one at the end of this frame has not run its start yet.
+    if (engine.Now() >= nextPrint && engine.CurrentScene() == before) {
       std::string money = MoneyText(engine);
       if (!money.empty()) {
         std::printf("%s\n", money.c_str());
