@@ -38,6 +38,7 @@ void MainField::Describe(TypeBuilder<MainField>& t) {
   DescribeProfit(t);
   DescribeConstruction(t);
   DescribeAnalytics(t);
+  DescribeLocalization(t);
 }
 
 KeyValueStore& MainField::Store() const {

@@ -29,6 +29,8 @@ class Building;
 struct NumberSymbols;
 class KeyValueStore;
 class UIController;
+class TranslateTextFields;
+class LocalizationManager;
 
 class MainField final : public Component {
  public:
@@ -201,6 +203,10 @@ class MainField final : public Component {
   void SendEvent(std::string eventName);
   void SendEvent(std::string eventName, const AnalyticsParams& eventParams);
 
+  // ----- localization (localization/MainFieldLocalization.cpp): the reward offers' caption -----
+  TranslateTextFields* textTranslater = nullptr;
+  LocalizationManager* langDictiories = nullptr;
+
   // ----- later concerns that the start-up calls in their place (tutorial, offers) -----
   void InitTutorial();
   Routine ActivateBuffs();
@@ -220,6 +226,7 @@ class MainField final : public Component {
   static void DescribeProfit(TypeBuilder<MainField>& t);
   static void DescribeConstruction(TypeBuilder<MainField>& t);
   static void DescribeAnalytics(TypeBuilder<MainField>& t);
+  static void DescribeLocalization(TypeBuilder<MainField>& t);
 
   KeyValueStore& Store() const;
 

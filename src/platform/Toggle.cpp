@@ -29,15 +29,23 @@ bool Toggle::IsInteractable() const {
 }
 
 void Toggle::SetIsOn(bool on) {
+  Set(on, true);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Set(on, false);
+}
+
+void Toggle::Set(bool on, bool notify) {
   if (graphic) graphic->SetActive(on);
   if (isOn == on) return;
   isOn = on;
   if (on && group) {
     for (Toggle* other : GetScene().FindComponents<Toggle>(true))
-      if (other != this && other->group == group && other->isOn) other->SetIsOn(false);
+      if (other != this && other->group == group && other->isOn) other->Set(false, notify);
   }
   // Before the object is live (a scene being built) only the value is set.
-  if (!Created()) return;
+  if (!notify || !Created()) return;
   std::vector<Binding> bindings = onValueChanged;
   for (const Binding& b : bindings) {
     if ((b.when == "on" && !on) || (b.when == "off" && on)) continue;

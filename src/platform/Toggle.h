@@ -17,6 +17,8 @@ class Toggle final : public Component {
   // Switches the toggle; bindings run when the value changes. Turning one on turns the others of its
   // group off.
   void SetIsOn(bool on);
+  // The same without running any binding: for code that shows a state it did not choose.
+  void SetIsOnWithoutNotify(bool on);
   // What a press or click does: on, or off unless the group needs one to stay on.
   bool Press();
   bool IsInteractable() const;
@@ -26,6 +28,9 @@ class Toggle final : public Component {
   ToggleGroup* group = nullptr;
   SceneObject* graphic = nullptr;  // shown while the toggle is on (a check mark, a highlighted tab)
   std::vector<Binding> onValueChanged;
+
+ private:
+  void Set(bool on, bool notify);
 };
 
 class ToggleGroup final : public Component {

@@ -50,8 +50,10 @@ class FontLibrary {
   static bool Locate(const std::string& family, Located& out);
 
   enum class Face { General, Korean };
-  static Face FaceOf(std::string_view fontName) {
-    return fontName == "korean" ? Face::Korean : Face::General;
+  // The face a label's font name asks for: the Korean face by its family name ("Noto Sans CJK KR", as
+  // the language choice writes it) or by "korean"; every other name is the general face.
+  Face FaceOf(std::string_view fontName) const {
+    return fontName == "korean" || fontName == korean_.family ? Face::Korean : Face::General;
   }
 
   // Draws `text` inside `rect` (screen pixels), wrapped at the rectangle's width and made smaller when it

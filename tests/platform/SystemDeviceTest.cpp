@@ -94,6 +94,7 @@ TEST_F(SystemDeviceTest, LanguageIsTheEnglishNameFromLanguageLcAllLcMessagesLang
       {{}, "English"},
       {{{"LANG", "de_DE.UTF-8"}}, "German"},
       {{{"LANG", "zh_CN.UTF-8"}}, "Chinese"},
+      {{{"LANG", "zh_TW.UTF-8"}}, "Chinese"},  // one Chinese, whatever the script
       {{{"LANG", "ko"}}, "Korean"},
       {{{"LANG", "ja_JP.eucJP"}}, "Japanese"},
       {{{"LANG", "pt_BR.UTF-8"}}, "Portuguese"},

@@ -6,7 +6,7 @@ with the build price, or the upgrade price once built. Rows open one after anoth
 "Locked_k" stands where row k is until the place before it is built. A buy button the money does not
 cover is dimmed and marked "NotEnough" (BuyButtonLook); it stays pressable.
 """
-from scenelib import binding, comp, obj, rect
+from scenelib import binding, comp, obj, rect, translated
 
 PANEL = "#fff6e6"
 INK = "#2d2a26"
@@ -26,6 +26,14 @@ SERVICE_PER_LEVEL = ["36/car per level", "4,4 k/car per level", "830 k/car per l
 PUMP_ICONS = ["icon_pump"] * 4
 SERVICE_ICONS = ["icon_cafe", "icon_carwash", "icon_hotdog", "icon_autoservice", "icon_pizza", "icon_ramen"]
 
+# The text refresh's label fields of each row, by the row's label names.
+PUMP_FIELDS = [{"Title": f"pump{n}TitleText", "Description": f"pump{n}DescriptionText",
+                "ProfitCarText": f"pump{n}ProfitCarText"} for n in range(1, 5)]
+SERVICE_FIELDS = [{"Title": f"{s}TitleText", "Description": f"{s}DescriptionText", "PerLevel": f"{s}PerLvlText",
+                   "ProfitCarText": f"{p}ProfitCarText"}
+                  for s, p in zip(["cafe", "carwash", "hotdog", "autoservice", "pizza", "ramen"],
+                                  ["cafe", "carwash", "hotdog", "service", "pizza", "ramen"])]
+
 ROW_H = 104
 ROW_GAP = 6
 PAGE_TOP = 300  # canvas units above the centre where the first row's top sits
@@ -40,8 +48,17 @@ def row_position(k):
     return (0, PAGE_TOP - k * (ROW_H + ROW_GAP))
 
 
-def row(k, title, description, per_level, icon, op, price, profit):
-    return obj(f"Row_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)), children=[
+def marked(o, fields):
+    """`o` with the labels below it that `fields` names (label name -> field) marked as translated."""
+    if o["name"] in fields:
+        translated(o, fields[o["name"]])
+    for c in o.get("children", []):
+        marked(c, fields)
+    return o
+
+
+def row(k, title, description, per_level, icon, op, price, profit, fields):
+    return marked(obj(f"Row_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)), children=[
         obj("Background", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), comp("Image", color=ROW, cornerRadius=14)),
         obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(70, 70)),
             comp("Image", sprite=icon, color="#ffffff", raycastTarget=False)),
@@ -74,7 +91,7 @@ def row(k, title, description, per_level, icon, op, price, profit):
                     comp("Image", sprite="icon_lock", color="#5a544c", cornerRadius=13, raycastTarget=False),
                     active=False),
             ]),
-    ])
+    ]), fields)
 
 
 def locked(k, title):
@@ -88,15 +105,16 @@ def locked(k, title):
                ])
 
 
-def page(name, titles, descriptions, per_level, icons, op, prices, profits, active):
-    rows = [row(k, titles[k], descriptions[k], per_level[k], icons[k], op, prices[k], profits[k]) for k in range(len(titles))]
+def page(name, titles, descriptions, per_level, icons, op, prices, profits, fields, active):
+    rows = [row(k, titles[k], descriptions[k], per_level[k], icons[k], op, prices[k], profits[k], fields[k])
+            for k in range(len(titles))]
     for r in rows[1:]:
         r["active"] = False
     locks = [locked(k, titles[k]) for k in range(1, len(titles))]
     return obj(name, rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), children=rows + locks, active=active)
 
 
-def tab(name, label, page_on, page_off, pos, on):
+def tab(name, label, page_on, page_off, pos, on, field):
     return obj(name, rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=pos, size=(236, 48)),
                comp("Image", color="#efe4d2", cornerRadius=12),
                comp("Toggle", isOn=on, group="BuildingCanvas", graphic=f"BuildingCanvas/{name}/Selected",
@@ -106,8 +124,8 @@ def tab(name, label, page_on, page_off, pos, on):
                tag="BuildingsTypeToggle", children=[
                    obj("Selected", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
                        comp("Image", color=ACCENT, cornerRadius=12, raycastTarget=False)),
-                   text(name + "Text", label, 20, (0, 0), (236, 48), align="center", bold=True, anchor=(0.5, 0.5),
-                        pivot=(0.5, 0.5)),
+                   translated(text(name + "Text", label, 20, (0, 0), (236, 48), align="center", bold=True,
+                                   anchor=(0.5, 0.5), pivot=(0.5, 0.5)), field),
                ])
 
 
@@ -120,19 +138,19 @@ def objects(pump_prices, service_prices, pump_profits, service_profits):
                         comp("Image", color="#00000073")),
                     obj("Frame", rect(anchor=(0.5, 0.5), size=(520, 880), pos=(0, -10)),
                         comp("Image", color=PANEL, cornerRadius=22)),
-                    text("BuildingsTitleText", "BUILDINGS", 30, (0, 410), (400, 44), align="center", bold=True,
-                         anchor=(0.5, 0.5), pivot=(0.5, 0.5)),
+                    translated(text("BuildingsTitleText", "BUILDINGS", 30, (0, 410), (400, 44), align="center",
+                                    bold=True, anchor=(0.5, 0.5), pivot=(0.5, 0.5)), "BuildingsTitleText"),
                     obj("CloseButton", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(228, 410), size=(48, 48)),
                         comp("Image", color="#e85d4a", cornerRadius=24),
                         comp("Button", onClick=[binding("BuildingCanvas", "SetActive", arg=0, type_name="Transform")]),
                         children=[text("X", "✕", 24, (0, 0), (48, 48), align="center", color="#ffffff", bold=True,
                                        anchor=(0.5, 0.5), pivot=(0.5, 0.5))]),
-                    tab("PumpsTab", "Pumps", "Pumps", "Services", (-121, 350), True),
-                    tab("ServicesTab", "Services", "Services", "Pumps", (121, 350), False),
+                    tab("PumpsTab", "Pumps", "Pumps", "Services", (-121, 350), True, "pumpsTypeText"),
+                    tab("ServicesTab", "Services", "Services", "Pumps", (121, 350), False, "servicesTypeText"),
                     page("Pumps", PUMP_TITLES, PUMP_PER_LEVEL, [""] * 4, PUMP_ICONS, "UpgradePump", pump_prices,
-                         pump_profits, True),
+                         pump_profits, PUMP_FIELDS, True),
                     page("Services", SERVICE_TITLES, SERVICE_DESCRIPTIONS, SERVICE_PER_LEVEL, SERVICE_ICONS,
-                         "UpgradeBuilding", service_prices, service_profits, False),
+                         "UpgradeBuilding", service_prices, service_profits, SERVICE_FIELDS, False),
                 ])]
 
 

@@ -69,6 +69,8 @@ def objects(scene):
         BuildingsProcessingTime=BUILDINGS_PROCESSING_TIME,
         Pumps=pumps, TrashPumps=trash_pumps, Buildings=buildings, TrashBuildings=trash_buildings,
         allSprites=ref("allSprites"),
+        # The reward offers show their caption in the chosen language.
+        textTranslater=ref("Localization"), langDictiories=ref("Localization"),
     )
     fields.update(build_menu.manager_fields())
     fields["BuildSoundSource"] = "GameManager/BuildSound"

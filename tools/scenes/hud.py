@@ -1,6 +1,6 @@
 """The main screen's HUD: money and its per-minute label, diamonds, the build, settings and shop buttons,
 the present, and the holder of the boost timers. Other canvases refer to these objects by name."""
-from scenelib import comp, obj, rect
+from scenelib import comp, obj, rect, translated
 
 WHITE = "#ffffff"
 PANEL = "#1c2733d9"
@@ -16,12 +16,14 @@ def icon(name, sprite, anchor, pos, size, pivot=(0.5, 0.5)):
                comp("Image", sprite=sprite, raycastTarget=False))
 
 
-def button(name, colour, sprite, text=None, anchor=(0.5, 0), pos=(0, 0), size=(100, 100), pivot=(0.5, 0), active=True):
+def button(name, colour, sprite, text=None, anchor=(0.5, 0), pos=(0, 0), size=(100, 100), pivot=(0.5, 0), active=True,
+           field=None):
     children = [icon("Icon", sprite, (0.5, 0.5) if text is None else (0, 0.5),
                      (0, 0) if text is None else (size[1] * 0.55, 0), size[1] * 0.62)]
     if text is not None:
-        children.append(obj("Text", rect(anchor=(0, 0), anchor_max=(1, 1), size=(-size[1], 0), pos=(size[1] / 2, 0)),
-                            comp("Text", text=text, fontSize=30, color=WHITE, bold=True)))
+        label = obj("Text", rect(anchor=(0, 0), anchor_max=(1, 1), size=(-size[1], 0), pos=(size[1] / 2, 0)),
+                    comp("Text", text=text, fontSize=30, color=WHITE, bold=True))
+        children.append(translated(label, field) if field else label)
     return obj(name, rect(anchor=anchor, size=size, pos=pos, pivot=pivot),
                comp("Image", color=colour, cornerRadius=22), comp("Button", onClick=[]),
                children=children, active=active)
@@ -32,7 +34,7 @@ def objects():
                 comp("Image", color=PANEL, cornerRadius=20), children=[
                     icon("CoinIcon", "coin", (0, 0.5), (34, 0), 44),
                     label("CoinsField", "0", 28, (0, 0.5), (60, 0), (178, 56), bold=True),
-                    label("MinText", "/min)", 20, (0, 0.5), (240, -2), (60, 40), color="#c9d6e2"),
+                    translated(label("MinText", "/min)", 20, (0, 0.5), (240, -2), (60, 40), color="#c9d6e2"), "minText"),
                 ])
     diamonds = obj("DiamondPanel", rect(anchor=(1, 1), size=(116, 64), pos=(-88, -14), pivot=(1, 1)),
                    comp("Image", color=PANEL, cornerRadius=20), children=[
@@ -41,7 +43,8 @@ def objects():
                    ])
     settings = button("SettingsButton", "#34495e", "gear", anchor=(1, 1), pos=(-14, -14), size=(64, 64), pivot=(1, 1))
     timers = obj("BoostTimers", rect(anchor=(0, 1), size=(220, 330), pos=(14, -92), pivot=(0, 1)))
-    build = button("BuildingsButton", "#f39c12", "hammer", text="BUILD", anchor=(0.5, 0), pos=(0, 36), size=(240, 86))
+    build = button("BuildingsButton", "#f39c12", "hammer", text="BUILDINGS", anchor=(0.5, 0), pos=(0, 36), size=(240, 86),
+                   field="buildingText")
     shop = button("ShopButton", "#27ae60", "cart", anchor=(1, 0), pos=(-20, 44), size=(80, 80), pivot=(1, 0),
                   active=False)
     present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, 60), size=(84, 84), pivot=(0, 0.5),

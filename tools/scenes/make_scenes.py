@@ -14,6 +14,7 @@ import cars  # noqa: E402
 import game_manager  # noqa: E402
 import hud  # noqa: E402
 import loading  # noqa: E402
+import localization  # noqa: E402
 import screens  # noqa: E402
 import shop  # noqa: E402
 import single_pump  # noqa: E402
@@ -34,8 +35,11 @@ def main_field():
     scene += shop.objects()
     scene += welcome.objects()
     boost_timers.place(scene)
+    localization.place(scene)
     # The switches come last: they refer to every canvas and bind the HUD's buttons.
     screens.place(scene)
+    # After every canvas: it collects the translated labels of them all.
+    scene += localization.objects(scene)
     # The game manager comes first: it refers to the others by their paths.
     return game_manager.objects(scene) + scene
 
