@@ -84,9 +84,11 @@ std::string Lower(std::string s) {
 
 // The texts are used as they are, so a file that declares another encoding would show as garbage.
 void CheckCharset(po_file_t file, const std::string& name, PoFile& out) {
-  const char* header = po_file_domain_header(file, nullptr);
+  // Both come freshly allocated, whatever the const of the header says.
+  char* header = const_cast<char*>(po_file_domain_header(file, nullptr));
   if (!header) return;
   char* type = po_header_field(header, "Content-Type");
+  std::free(header);
   if (!type) return;
   std::string value = Lower(type);
   std::free(type);
