@@ -27,7 +27,8 @@ class OffscreenFrame {
   void Draw(const Scene& scene);
   // Finishes what was drawn straight through Renderer() (the fonts, in tests).
   void Finish();
-  // Writes the last drawn frame as a PNG; false with a reason when it cannot.
+  // Writes the last drawn frame as a PNG, through a file beside it that is renamed into place once
+  // written and synced; false with a reason when it cannot, and the file is then left as it was.
   bool SavePng(const std::filesystem::path& file, std::string* error) const;
 
   int Width() const { return w_; }

@@ -2,9 +2,14 @@
 // same picture from `forecourt screenshot` without a display.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "platform/Text.h"
@@ -113,6 +118,36 @@ TEST(MainScreen, ScreenshotCommandWritesThePictureWithoutADisplay) {
   std::string bad =
       std::string(FORECOURT_BINARY) + " screenshot --size 12 --out " + out + " > /dev/null 2>&1";
   EXPECT_NE(std::system(bad.c_str()), 0);
+}
+
+TEST(MainScreen, AScreenshotThatCannotBeWrittenFailsAndLeavesTheOldPicture) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("fc_shot_full_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string out = (dir / "shot.png").string();
+  std::ofstream(out) << "the picture from before";
+  // A file size limit of 2 kB stands in for a full disk: every write past it fails (the signal it
+  // would send is ignored, as a full disk sends none).
+  const std::string cmd = "sh -c \"trap '' XFSZ; ulimit -f 4; exec env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          std::string(FORECOURT_BINARY) + " screenshot --after 0 --size 360x640 --out " +
+                          out + "\" 2>&1";
+  std::FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string said;
+  char buf[256];
+  while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) said.append(buf, n);
+  const int status = ::pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << said;
+  EXPECT_EQ(said.find("Wrote"), std::string::npos) << said;
+  EXPECT_NE(said.find("cannot write " + out), std::string::npos) << said;
+  std::ifstream in(out);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "the picture from before");
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
