@@ -1,6 +1,8 @@
 #include "app/DriveCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -17,7 +19,28 @@ struct DriveArgs {
   std::vector<std::string> scripts;
 };
 
+extern "C" void OnDriveSignal(int signal) {
+  RequestDriveStop(signal);
+}
+
+// SIGINT, SIGTERM and SIGHUP end the script at the next line or frame instead of at once, so that its
+// temporary store is removed; the process then ends by the same signal.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnDriveSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void EndBySignal(int signal) {
+  std::cout << "interrupted\n" << std::flush;
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
 int RunDrive(const DriveArgs& args) {
+  CatchStopSignals();
   int passed = 0, failed = 0;
   for (const std::string& file : args.scripts) {
     std::ifstream in(file, std::ios::binary);
@@ -38,11 +61,14 @@ int RunDrive(const DriveArgs& args) {
       session.Run(ParseDriveScript(ss.str()));
       passed += session.Passed();
       failed += session.Failed();
+    } catch (const DriveInterrupted& stop) {
+      EndBySignal(stop.signal);  // the session, and its folder, are gone by now
     } catch (const std::exception& e) {
       std::cout << "FAIL 0: " << e.what() << "\n";
       ++failed;
     }
   }
+  if (const int signal = DriveStopSignal()) EndBySignal(signal);  // asked for between two scripts
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
 }

@@ -40,9 +40,9 @@ std::span<const DriveCommand> DriveCommands() {
        "open the store and load SCENE (default `MainField`) through its first frame", &S::StartCommand},
       {"Running", "advance", "advance SECONDS",
        "run frames at the fixed 1/60 s step until that much game time has passed; while paused, only the "
-       "clock moves (time in the background)",
+       "clock moves (time in the background); SECONDS is finite and not below 0",
        &S::AdvanceCommand},
-      {"Running", "frames", "frames N", "run N frames", &S::FramesCommand},
+      {"Running", "frames", "frames N", "run N frames, N not below 0", &S::FramesCommand},
       {"Running", "pause", "pause", "the app goes to the background", &S::PauseOrResume},
       {"Running", "resume", "resume", "the app comes back", &S::PauseOrResume},
       {"Running", "restart", "restart",
@@ -99,7 +99,9 @@ std::span<const DriveCommand> DriveCommands() {
        "no analytics event NAME with those parameters was recorded", &S::ExpectEvent},
       {"Checking", "print text|field|key", "print text PATH | print field TARGET.field | print key KEY",
        "print, for a person reading the run", &S::PrintValue},
-      {"Checking", "print log", "print log", "print every log line written so far", &S::PrintLog},
+      {"Checking", "print log", "print log",
+       "print the log lines written since the previous group of checks (its window, as `expect log` sees it)",
+       &S::PrintLog},
   };
   return kCommands;
 }
@@ -227,6 +229,10 @@ const char* BoolText(bool b) {
 }
 
 }  // namespace
+
+bool IsDriveCheck(const std::vector<DriveWord>& words) {
+  return !words.empty() && IsCheck(words[0].text);
+}
 
 const DriveCommand* FindDriveCommand(const std::vector<DriveWord>& words) {
   for (const DriveCommand& c : DriveCommands()) {
@@ -365,12 +371,18 @@ void DriveSession::StartCommand(const DriveCall& c) {
 
 void DriveSession::AdvanceCommand(const DriveCall& c) {
   double s = c.Number(1);
+  if (std::isnan(s) || std::isinf(s))
+    throw DriveFailure{"'" + c.Word(1) + "' is not a finite number of seconds"};
   if (s < 0) throw DriveFailure{"time cannot go back; use clock -SECONDS"};
+  // Beyond this the count of ticks (and of the clock's microseconds) would overflow.
+  if (s > 1e12) throw DriveFailure{"'" + c.Word(1) + "' seconds is more game time than can be counted"};
   Advance(s);
 }
 
 void DriveSession::FramesCommand(const DriveCall& c) {
-  Frames(c.Whole(1));
+  const long n = c.Whole(1);
+  if (n < 0) throw DriveFailure{"frames cannot go back: " + c.Word(1)};
+  Frames(n);
 }
 
 void DriveSession::PauseOrResume(const DriveCall& c) {
@@ -610,11 +622,8 @@ void DriveSession::ExpectError(const DriveCall& c) {
 
 void DriveSession::ExpectLog(const DriveCall& c) {
   OpenGroup();
-  // Only the lines of this group's window count.
-  auto lines = memoryLog_.Lines();
-  bool found = false;
-  for (std::size_t i = winLogStart_; i < winLogEnd_ && i < lines.size(); ++i)
-    if (lines[i].find(c.Word(2)) != std::string::npos) found = true;
+  // Only the lines of this group's window count; the window kept whether one held this text.
+  const bool found = logWindow_.seen.contains(c.Word(2));
   if (c.Word(1) == "log")
     Check(c.line, found, "a log line containing " + QuoteDriveText(c.Word(2)), "none");
   else
@@ -687,7 +696,8 @@ void DriveSession::PrintValue(const DriveCall& c) {
 }
 
 void DriveSession::PrintLog(const DriveCall&) {
-  for (const auto& l : memoryLog_.Lines()) out_ << "  log: " << l << "\n";
+  OpenGroup();
+  for (const auto& l : logWindow_.lines) out_ << "  log: " << l << "\n";
 }
 
 }  // namespace fc

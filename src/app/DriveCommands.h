@@ -37,6 +37,10 @@ std::span<const DriveCommand> DriveCommands();
 // The command a line of words names, or nullptr.
 const DriveCommand* FindDriveCommand(const std::vector<DriveWord>& words);
 
+// Whether a line is a check: one of the commands that look at the game without running it. Checks with
+// nothing else between them form a group that sees the same log lines and events.
+bool IsDriveCheck(const std::vector<DriveWord>& words);
+
 // Whether a line of `count` words fits one of the forms of `shape`.
 bool FitsDriveShape(std::string_view shape, std::size_t count);
 

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 #include "app/GameSetup.h"
 #include "platform/icu/IcuLocale.h"
@@ -36,19 +40,25 @@ DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
       clock_(kDefaultClock),
       device_(std::make_unique<FakeDevice>(MakeIcuLocale("de-DE"), MakeIcuLocale)) {
   RegisterAllTypes(registry_);
-  log_ = &memoryLog_;
+  log_ = &driveLog_;
   if (options_.verbose) {
     echo_ = std::make_unique<StreamLog>(stdout);
-    tee_ = std::make_unique<TeeLog>(memoryLog_, *echo_);
+    tee_ = std::make_unique<TeeLog>(driveLog_, *echo_);
     log_ = tee_.get();
   }
   if (options_.assets.empty()) options_.assets = FindAssets();
   // Scripts run with analytics consent unless they say otherwise; the player's setting is the game's.
   settings_.Set("analyticsConsent", true);
   if (options_.store.empty()) {
-    char tmpl[] = "/tmp/forecourt-drive-XXXXXX";
-    if (char* d = ::mkdtemp(tmpl)) tempDir_ = d;
-    storePath_ = tempDir_ / "save.db";
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "forecourt-drive-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a temporary folder in " + base.string() + ": " +
+                               std::strerror(errno));
+    tempDir_.path = pattern;
+    storePath_ = tempDir_.path / "save.db";
   } else if (options_.store != ":memory:") {
     storePath_ = options_.store;
   }
@@ -57,11 +67,30 @@ DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
 
 DriveSession::~DriveSession() {
   CloseEngine();
-  store_.reset();
-  if (!tempDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(tempDir_, ec);
-  }
+  store_.reset();  // before its folder goes
+}
+
+DriveSession::TempDir::~TempDir() {
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+}
+
+namespace {
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
+
+void StopIfAsked() {
+  if (const int signal = stopSignal.load()) throw DriveInterrupted{signal};
+}
+}  // namespace
+
+void RequestDriveStop(int signal) {
+  stopSignal.store(signal);
+}
+
+int DriveStopSignal() {
+  return stopSignal.load();
 }
 
 void DriveSession::OpenStore() {
@@ -133,12 +162,18 @@ void DriveSession::Advance(double seconds) {
   }
   Engine& e = RunningEngine();
   Ticks end = e.Now() + total;
-  while (e.Now() < end) e.RunFrame(kFixedStepTicks);
+  while (e.Now() < end) {
+    StopIfAsked();
+    e.RunFrame(kFixedStepTicks);
+  }
 }
 
 void DriveSession::Frames(long n) {
   Engine& e = RunningEngine();
-  for (long i = 0; i < n; ++i) e.RunFrame(kFixedStepTicks);
+  for (long i = 0; i < n; ++i) {
+    StopIfAsked();
+    e.RunFrame(kFixedStepTicks);
+  }
 }
 
 // ----- names -----
@@ -259,12 +294,45 @@ std::string DriveSession::DescribeKey(const std::string& key, std::string_view n
 void DriveSession::OpenGroup() {
   if (groupOpen_) return;
   groupOpen_ = true;
-  winLogStart_ = logMark_;
-  winLogEnd_ = memoryLog_.Count();
+  PlanLogFor(at_, true);
   winEventStart_ = eventMark_;
   winEventEnd_ = analytics_.Events().size();
-  logMark_ = winLogEnd_;
   eventMark_ = winEventEnd_;
+}
+
+void DriveSession::PlanLogFor(std::size_t from, bool inGroup) {
+  const std::vector<DriveLine>& lines = *script_;
+  // A line that cannot be read runs nothing, so it neither opens nor ends a group.
+  auto kind = [&](std::size_t i) {
+    return !lines[i].error.empty() ? 0 : IsDriveCheck(lines[i].words) ? 1 : -1;
+  };
+  std::size_t i = from;
+  if (inGroup)
+    while (i < lines.size() && kind(i) >= 0) ++i;  // the rest of the group `from` is in
+  // The next group that looks at the log or the events: a group of other checks opens no window.
+  while (i < lines.size()) {
+    while (i < lines.size() && kind(i) <= 0) ++i;
+    std::vector<std::string> texts;
+    bool printsLog = false, opens = false;
+    for (; i < lines.size() && kind(i) >= 0; ++i) {
+      const std::vector<DriveWord>& w = lines[i].words;
+      if (kind(i) == 0 || w.size() < 2) continue;
+      const bool expect = w[0].text == "expect";
+      if (expect && (w[1].text == "log" || w[1].text == "nolog")) {
+        opens = true;
+        if (w.size() == 3) texts.push_back(w[2].text);
+      } else if (expect && (w[1].text == "event" || w[1].text == "noevent")) {
+        opens = true;
+      } else if (w[0].text == "print" && w[1].text == "log") {
+        opens = printsLog = true;
+      }
+    }
+    if (opens) {
+      logWindow_ = driveLog_.Next(std::move(texts), printsLog);
+      return;
+    }
+  }
+  logWindow_ = driveLog_.Next({}, false);  // no group is left to look
 }
 
 // ----- running -----
@@ -288,7 +356,11 @@ void DriveSession::Check(const DriveLine& line, bool ok, const std::string& expe
 }
 
 void DriveSession::Run(const std::vector<DriveLine>& lines) {
-  for (const DriveLine& line : lines) {
+  script_ = &lines;
+  PlanLogFor(0, false);
+  for (at_ = 0; at_ < lines.size(); ++at_) {
+    const DriveLine& line = lines[at_];
+    StopIfAsked();
     if (!line.error.empty()) {
       Fail(line, line.error);
       continue;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/DriveCommands.h"
+#include "app/DriveLog.h"
 #include "app/DriveScript.h"
 #include "platform/Ads.h"
 #include "platform/Analytics.h"
@@ -26,6 +27,15 @@
 #include "platform/gettext/GettextPoReader.h"
 
 namespace fc {
+
+// Asked for from a signal handler (SIGINT, SIGTERM, SIGHUP): the running script stops at the next line
+// or frame by throwing DriveInterrupted, so that the session is destroyed and cleans up after itself.
+void RequestDriveStop(int signal);
+// The signal that asked for the stop, or 0.
+int DriveStopSignal();
+struct DriveInterrupted {
+  int signal;
+};
 
 struct DriveOptions {
   std::string store;             // empty: a fresh temporary file; ":memory:" for none; else a path
@@ -116,15 +126,23 @@ class DriveSession {
   // log and event windows: checks with no game-running command between them see the same lines
   void OpenGroup();
   void CloseGroup() { groupOpen_ = false; }
+  // What the log keeps for the next group of checks at or after line `from` (past the group `from` is
+  // in, when `inGroup`): the texts its log checks look for, and whether it prints the log.
+  void PlanLogFor(std::size_t from, bool inGroup);
 
   DriveOptions options_;
   std::ostream& out_;
   Registry registry_;
-  MemoryLog memoryLog_;
+  DriveLog driveLog_;
   std::unique_ptr<StreamLog> echo_;
   std::unique_ptr<TeeLog> tee_;
   Log* log_ = nullptr;
-  std::filesystem::path tempDir_;
+  // A folder of our own in $TMPDIR (else /tmp) for the fresh store, removed with the session, also when
+  // the session cannot be made.
+  struct TempDir {
+    std::filesystem::path path;
+    ~TempDir();
+  } tempDir_;
   std::filesystem::path storePath_;
   std::unique_ptr<KeyValueStore> store_;
   SettableClock clock_;
@@ -144,8 +162,11 @@ class DriveSession {
   bool called_ = false;
 
   bool groupOpen_ = false;
-  std::size_t logMark_ = 0, eventMark_ = 0;
-  std::size_t winLogStart_ = 0, winLogEnd_ = 0, winEventStart_ = 0, winEventEnd_ = 0;
+  const std::vector<DriveLine>* script_ = nullptr;
+  std::size_t at_ = 0;  // the line being run
+  DriveLog::Window logWindow_;
+  std::size_t eventMark_ = 0;
+  std::size_t winEventStart_ = 0, winEventEnd_ = 0;
 
   int passed_ = 0, failed_ = 0;
 };
