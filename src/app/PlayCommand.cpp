@@ -121,6 +121,11 @@ int RunPlay(const PlayOptions& o) {
     std::fprintf(stderr, "play: %s\n", e.what());
     return 1;
   }
+  // The game still plays on its defaults; the player is told why they apply.
+  for (const std::string& p : game->SettingProblems()) {
+    std::fprintf(stderr, "play: %s\n", p.c_str());
+    log.Write(p);
+  }
   std::unique_ptr<Window> window;
   if (windowed) {
     WindowOptions wo;

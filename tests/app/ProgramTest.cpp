@@ -1,6 +1,7 @@
 // The program as a user starts it: bad input gives one clear message and a non-zero exit, never a
 // crash, and never changes a file on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,24 @@ TEST_F(ProgramTest, SettingsProblemsAreNamedAndTheGameStillRuns) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("analyticsConsent"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("unknown setting \"volume\""), std::string::npos) << r.out;
+}
+
+TEST_F(ProgramTest, ASettingsFileThatIsAFolderOrAFifoNeitherStopsNorHoldsTheGame) {
+  const fs::path settings = dir / "config" / "forecourt" / "settings.json";
+  fs::create_directories(settings.parent_path());
+  for (const char* kind : {"folder", "fifo"}) {
+    SCOPED_TRACE(kind);
+    fs::remove_all(settings);
+    if (std::string(kind) == "folder")
+      fs::create_directories(settings);
+    else
+      ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    // Before, a folder ended the start with exit 2 and a FIFO waited for a writer for ever.
+    Result r = RunProgram("run --store :memory: --seconds 1 --quiet", Env() + " timeout 60");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("settings file " + settings.string() + " cannot be read"), std::string::npos)
+        << r.out;
+  }
 }
 
 TEST_F(ProgramTest, AScriptThatNamesSomethingMissingFailsThatLineOnly) {
