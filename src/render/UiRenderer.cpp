@@ -11,6 +11,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
+#include "render/BoostSprites.h"
 #include "render/FlagSprites.h"
 #include "render/FontLibrary.h"
 #include "render/SplashArt.h"
@@ -50,12 +51,13 @@ bool UiRenderer::KnownSprite(const std::string& name) {
                                 "icon_income",    "icon_income_x2",
                                 "icon_income_x5", "icon_speed",
                                 "icon_speed_x2",  "icon_speed_x5"};
-  return SplashArt::Draws(name) || IsFlagSprite(name) ||
+  return SplashArt::Draws(name) || IsFlagSprite(name) || IsBoostSprite(name) ||
          std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
 void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color tint) {
   if (DrawFlagSprite(batch_, name, r, tint)) return;
+  if (DrawBoostSprite(batch_, name, r, tint)) return;
   // The menu's icons: several are drawn as the plain sprites, the boosts with a badge of their factor.
   static const std::pair<const char*, const char*> same[] = {
       {"icon_coin", "coin"},      {"icon_pump", "fuel"},      {"icon_income", "coin"},
@@ -403,8 +405,8 @@ void UiRenderer::DrawElement(const UiElement& e, float alpha) {
   if (const Text* t = o.Get<Text>()) {
     batch_.Flush();  // text goes over the shapes drawn before it
     Color c = Mul(t->color, tint);
-    fonts_.Draw(t->text, fonts_.FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold, c,
-                r, t->alignment);
+    fonts_.Draw(t->text, fonts_.FaceOf(t->font), static_cast<float>(t->fontSize) * e.scale, t->bold, c, r,
+                t->alignment);
   }
 }
 

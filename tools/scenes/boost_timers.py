@@ -6,19 +6,30 @@ in the HUD's holder "BoostTimers" when the HUD has one, else in a small canvas o
 """
 from scenelib import comp, obj, rect
 
-TIMERS = [("SpeedBonusTimerX2", "Text_Timer", "icon_speed_x2"), ("SpeedBonusTimerX5", "Text_Timer", "icon_speed_x5"),
-          ("IncomeBonusTimerX2", "Text_Timer", "icon_income_x2"), ("IncomeBonusTimerX5", "Text_Timer", "icon_income_x5"),
-          ("GlobalBonusTimerAcceleration", "Text_Value", "icon_speed"), ("GlobalBonusTimerImprove", "Text_Value", "icon_income")]
+# (element, label, icon, factor shown beside the icon; the offers' factor varies, so they show none)
+TIMERS = [("SpeedBonusTimerX2", "Text_Timer", "bolt", "x2"), ("SpeedBonusTimerX5", "Text_Timer", "bolt", "x5"),
+          ("IncomeBonusTimerX2", "Text_Timer", "banknote", "x2"), ("IncomeBonusTimerX5", "Text_Timer", "banknote", "x5"),
+          ("GlobalBonusTimerAcceleration", "Text_Value", "bolt", None),
+          ("GlobalBonusTimerImprove", "Text_Value", "banknote", None)]
 
 
-def timer(k, name, label, icon):
-    return obj(name, rect(anchor=(0, 1), pivot=(0, 1), pos=(16, -150 - 56 * k), size=(150, 48)),
-               comp("Image", color="#000000a0", cornerRadius=12, raycastTarget=False), active=False, children=[
-                   obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(6, 0), size=(36, 36)),
-                       comp("Image", sprite=icon, color="#ffffff", raycastTarget=False)),
-                   obj(label, rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(48, 0), size=(96, 40)),
-                       comp("Text", text="", fontSize=24, color="#ffffff", alignment="left", bold=True)),
-               ])
+def timer(k, name, label, icon, factor):
+    # Small and opaque: the software renderer pays for every pixel (a translucent one about twice), and
+    # the factor is a text, which costs less than the badge sprites.
+    children = [
+        obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(26, 26)),
+            comp("Image", sprite=icon, color="#ffffff", raycastTarget=False)),
+        obj(label, rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(56, 0), size=(70, 36)),
+            comp("Text", text="", fontSize=22, color="#ffffff", alignment="left", bold=True)),
+    ]
+    if factor:
+        children.append(obj("Factor", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(34, -8), size=(24, 18)),
+                            comp("Text", text=factor, fontSize=14, color="#ffd24a", alignment="left", bold=True)))
+    # The offers' timers on the present's purple, the shop's on the HUD's slate.
+    plate = "#1c2733" if factor else "#5b2c6f"
+    return obj(name, rect(anchor=(0, 1), pivot=(0, 1), pos=(16, -150 - 48 * k), size=(124, 40)),
+               comp("Image", color=plate, cornerRadius=4, raycastTarget=False), active=False,
+               children=children)
 
 
 def elements():
