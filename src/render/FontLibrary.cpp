@@ -308,9 +308,23 @@ void FontLibrary::Measure(std::string_view text, Face face, float pixelSize, boo
   h = f ? static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines_.size()) : 0;
 }
 
-void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color,
-                       const ScreenRect& rect, std::string_view alignment) {
-  if (text.empty() || color.a <= 0) return;
+std::vector<std::uint32_t> FontLibrary::MissingGlyphs(std::string_view text, Face face) {
+  std::vector<std::uint32_t> missing;
+  TTF_Font* f = Font(face, 24, false);
+  Decode(text, cps_);
+  for (std::uint32_t cp : cps_) {
+    if (cp == ' ' || cp == '\n' || cp == '\t') continue;
+    if ((!f || !TTF_GlyphIsProvided32(f, cp)) &&
+        std::find(missing.begin(), missing.end(), cp) == missing.end())
+      missing.push_back(cp);
+  }
+  return missing;
+}
+
+FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool bold,
+                                       Color color, const ScreenRect& rect, std::string_view alignment) {
+  TextFit fit;
+  if (text.empty() || color.a <= 0) return fit;
   Decode(text, cps_);
   int px = std::max(4, static_cast<int>(std::lround(pixelSize)));
   TTF_Font* base = nullptr;
@@ -318,7 +332,10 @@ void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool b
   // Wrap at the width; a text still too big for its box is drawn smaller, as translations need.
   for (int attempt = 0; attempt < 6; ++attempt) {
     base = Font(face, px, bold);
-    if (!base) return;
+    if (!base) {
+      fit.fits = false;
+      return fit;
+    }
     lineSkip = static_cast<float>(TTF_FontLineSkip(base));
     // A box of one line's height keeps its text on one line and makes it smaller instead.
     bool wrap = rect.h >= 1.8f * lineSkip;
@@ -326,7 +343,8 @@ void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool b
     widest = 0;
     for (const Line& l : lines_) widest = std::max(widest, l.width);
     float height = lineSkip * static_cast<float>(lines_.size());
-    if ((widest <= rect.w + 0.5f && height <= rect.h + lineSkip * 0.35f) || px <= 8) break;
+    fit = {widest <= rect.w + 0.5f && height <= rect.h + lineSkip * 0.35f, px, lines_.size(), widest, height};
+    if (fit.fits || px <= 8) break;
     px = std::max(8, static_cast<int>(static_cast<float>(px) * 0.85f));
   }
   bool left = alignment.find("left") != std::string_view::npos;
@@ -358,6 +376,7 @@ void FontLibrary::Draw(std::string_view text, Face face, float pixelSize, bool b
     }
     y += lineSkip;
   }
+  return fit;
 }
 
 SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Color ink, int& w, int& h) {

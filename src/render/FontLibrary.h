@@ -56,10 +56,20 @@ class FontLibrary {
     return fontName == "korean" || fontName == korean_.family ? Face::Korean : Face::General;
   }
 
+  // How a text was laid out in its rectangle.
+  struct TextFit {
+    bool fits = true;   // inside the rectangle after the wrapping and shrinking below
+    int pixelSize = 0;  // the size it was drawn at
+    std::size_t lines = 0;
+    float width = 0, height = 0;
+  };
   // Draws `text` inside `rect` (screen pixels), wrapped at the rectangle's width and made smaller when it
   // would not fit, aligned as a Text's alignment says ("top left", "center", "bottom right", ...).
-  void Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color, const ScreenRect& rect,
-            std::string_view alignment);
+  TextFit Draw(std::string_view text, Face face, float pixelSize, bool bold, Color color,
+               const ScreenRect& rect, std::string_view alignment);
+  // The characters of `text` that the face itself has no glyph for (blanks and line breaks aside); the
+  // drawing takes those from another face or font.
+  std::vector<std::uint32_t> MissingGlyphs(std::string_view text, Face face);
   // The width and height of one line of text, in pixels.
   void Measure(std::string_view text, Face face, float pixelSize, bool bold, float& w, float& h);
 

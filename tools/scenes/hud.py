@@ -21,7 +21,8 @@ def button(name, colour, sprite, text=None, anchor=(0.5, 0), pos=(0, 0), size=(1
     children = [icon("Icon", sprite, (0.5, 0.5) if text is None else (0, 0.5),
                      (0, 0) if text is None else (size[1] * 0.55, 0), size[1] * 0.62)]
     if text is not None:
-        label = obj("Text", rect(anchor=(0, 0), anchor_max=(1, 1), size=(-size[1], 0), pos=(size[1] / 2, 0)),
+        # Clear of the icon on the left and of the rounded edge on the right, where longer words end.
+        label = obj("Text", rect(anchor=(0, 0), anchor_max=(1, 1), size=(-size[1] - 14, 0), pos=(size[1] / 2 - 7, 0)),
                     comp("Text", text=text, fontSize=30, color=WHITE, bold=True))
         children.append(translated(label, field) if field else label)
     return obj(name, rect(anchor=anchor, size=size, pos=pos, pivot=pivot),
