@@ -50,8 +50,9 @@ def canvas(name, order, frame_size, frame_pos=(0, 0), children=(), active=False,
                tag="UI", active=active, children=parts + list(children))
 
 
-def title(name, value, y, field):
-    return translated(centred(name, value, 30, (0, y), (400, 44), bold=True), field)
+def title(name, value, y, field, width=400):
+    """The canvas's title; `width` keeps it clear of the close button (a long one is made smaller)."""
+    return translated(centred(name, value, 30, (0, y), (width, 44), bold=True), field)
 
 
 def row_button(name, y, on_click, children, size=(400, 84), color=ROW):
@@ -90,7 +91,7 @@ def settings_canvas():
         icon("Arrow", "arrow", (-32, 0), 28, anchor=(1, 0.5), color=ACCENT),
     ])
     return canvas("SettingsCanvas", SETTINGS_ORDER, (460, 440), (0, 35), children=[
-        title("settingsText", "SETTINGS", 210, "settingsText"),
+        title("settingsText", "SETTINGS", 210, "settingsText", width=300),
         close_button([ui("returnToMainCanvasFromSettings")], (190, 210)),
         sound_button("offButton", "sound_on", BUY, True, "offSound"),
         sound_button("onButton", "sound_off", "#b9b2a6", False, "onSound"),
@@ -103,7 +104,7 @@ def languages_canvas():
     """The languages canvas: its title and close button. The nine language toggles are put into the
     holder "LanguageToggles" (480 x 360, room for a grid of 3 x 3) by the localization scripts."""
     return canvas("LanguagesCanvas", LANGUAGES_ORDER, (520, 500), (0, 20), children=[
-        title("languageTitleText", "LANGUAGES", 220, "languageTitleText"),
+        title("languageTitleText", "LANGUAGES", 220, "languageTitleText", width=380),
         close_button([ui("returnToSettingsCanvasFromLanguages")], (220, 220)),
         obj("LanguageToggles", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(480, 360))),
     ])
@@ -113,7 +114,7 @@ def rate_us_canvas():
     hide = binding("RateUsCanvas", "SetActive", arg=0, type_name="Transform")
     stars = [icon(f"Star_{k + 1}", "star", (-112 + 56 * k, 0), 48, anchor=(0.5, 0.5)) for k in range(5)]
     return canvas("RateUsCanvas", RATE_US_ORDER, (480, 600), (0, 0), children=[
-        title("rateUsHeaderText", "RATE US!", 260, "rateUsHeaderText"),
+        title("rateUsHeaderText", "RATE US!", 260, "rateUsHeaderText", width=340),
         close_button([hide], (200, 260)),
         obj("Stars", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 190), size=(300, 60)), children=stars),
         translated(centred("rateUsDescription1Text", "Greetings, dear player!", 22, (0, 120), (420, 36), bold=True),

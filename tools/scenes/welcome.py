@@ -23,10 +23,11 @@ def label(name, value, size, pos, box, color=INK, bold=False, align="center", fi
     return translated(o, field) if field else o
 
 
-def claim_button(name, field, caption, pos, size, colour, on_click, children=(), active=True):
+def claim_button(name, field, caption, pos, size, colour, on_click, children=(), active=True, room=0):
+    """A claim button; `room` keeps that much of its right end free for a price tag."""
     return obj(name, rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=pos, size=size),
                comp("Image", color=colour, cornerRadius=12), comp("Button", onClick=on_click), active=active,
-               children=list(children) + [label(field, caption, 22, (0, 0), (size[0] - 20, size[1] - 8),
+               children=list(children) + [label(field, caption, 22, (-room / 2, 0), (size[0] - 20 - room, size[1] - 8),
                                                 color="#ffffff", bold=True, field=field)])
 
 
@@ -75,12 +76,12 @@ def popup():
         claim_button("GetX2WithoutAd", "welcomeGetx2Text", "Get x2", (112, -140), (210, 64), BUY,
                      [manager("AddOfflineIncomeX2")], active=False),
         claim_button("GemsButton", "welcomeGemsButtonText", "Get x3", (0, -220), (300, 64), "#2fa6e0",
-                     [manager("AddOfflineIncomeByGems", GEMS_PRICE)], children=[diamond]),
+                     [manager("AddOfflineIncomeByGems", GEMS_PRICE)], children=[diamond], room=74),
         claim_button("IncreaseTimeButton", "welcomeShopButtonText", "Increase time", (0, -300), (300, 58),
                      "#8e7cc3", [ui("toShopCanvas")]),
     ]
     return obj("Popup", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(500, 780)), children=[
-        title("welcomeHeaderText", "WELCOME!", 340, "welcomeHeaderText"),
+        title("welcomeHeaderText", "WELCOME!", 340, "welcomeHeaderText", width=360),
         close_button([ui("returnToMainCanvasFromWelcome")], (218, 340)),
         label("welcomeDescriptionText", "While you were away you earned...", 20, (0, 270), (440, 40), color=SOFT_INK,
               field="welcomeDescriptionText"),
