@@ -94,14 +94,17 @@ def row(k, title, description, per_level, icon, op, price, profit, fields):
     ]), fields)
 
 
-def locked(k, title):
+def locked(k, icon):
+    # The place to come is shown by its icon, greyed, rather than by its name: no label of the language
+    # choice writes these, and a title would stay English in every language.
     return obj(f"Locked_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)),
                active=k == 1, children=[
                    obj("Background", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
                        comp("Image", color=LOCKED, cornerRadius=14)),
                    obj("Lock", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(24, 0), size=(48, 48)),
                        comp("Image", sprite="icon_lock", color="#8f887c", raycastTarget=False)),
-                   text("Title", title, 22, (92, -36), (300, 30), color="#8f887c", bold=True),
+                   obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(92, 0), size=(70, 70)),
+                       comp("Image", sprite=icon, color="#b9b2a6", raycastTarget=False)),
                ])
 
 
@@ -110,7 +113,7 @@ def page(name, titles, descriptions, per_level, icons, op, prices, profits, fiel
             for k in range(len(titles))]
     for r in rows[1:]:
         r["active"] = False
-    locks = [locked(k, titles[k]) for k in range(1, len(titles))]
+    locks = [locked(k, icons[k]) for k in range(1, len(titles))]
     return obj(name, rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), children=rows + locks, active=active)
 
 
