@@ -283,8 +283,9 @@ TEST_F(OutboxAnalyticsTest, OnlyA2xxAnswerTakesTheEntryOutOfTheOutbox) {
     server.AnswerWith(c.status, c.headers);
     auto analytics = Make(server.Url());
     analytics->Record("increaseIncomeX2", {{"step", 1}});
-    analytics->Upload();
+    // Read before the upload: a quick 2xx answer may already have taken the line out.
     const std::string sent = OutboxLines().at(0);
+    analytics->Upload();
 
     if (c.leaves) {
       ASSERT_TRUE(Eventually([&] { return analytics->Pending() == 0; }));
