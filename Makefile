@@ -1,7 +1,7 @@
 # The two commands a newcomer needs are `make play` and `make test`; both set up a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan bench clean
+.PHONY: deps build play test test-asan style bench clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,10 @@ test-asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# Formatting and clang-tidy, as CI checks them (scripts/check-style FILE... checks only those).
+style: deps
+	@scripts/check-style --jobs $(JOBS)
 
 bench: deps build
 	@build/bench/forecourt_bench

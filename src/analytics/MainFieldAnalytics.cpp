@@ -30,11 +30,11 @@ void Report(Log& log, const AnalyticsResult& r) {
 }
 }  // namespace
 
-void MainField::SendEvent(std::string eventName) {
-  SendEvent(std::move(eventName), AnalyticsParams{});
+void MainField::SendEvent(const std::string& eventName) {
+  SendEvent(eventName, AnalyticsParams{});
 }
 
-void MainField::SendEvent(std::string eventName, const AnalyticsParams& eventParams) {
+void MainField::SendEvent(const std::string& eventName, const AnalyticsParams& eventParams) {
   Analytics* a = GetEngine().Svc().analytics;
   if (!a) return;
   AnalyticsResult r = a->Record(eventName, eventParams);
@@ -47,7 +47,7 @@ void MainField::SendEvent(std::string eventName, const AnalyticsParams& eventPar
 
 void MainField::DescribeAnalytics(TypeBuilder<MainField>& t) {
   t.Op("InitServices", &MainField::InitServices)
-      .Op("SendEvent", static_cast<void (MainField::*)(std::string)>(&MainField::SendEvent));
+      .Op("SendEvent", static_cast<void (MainField::*)(const std::string&)>(&MainField::SendEvent));
 }
 
 }  // namespace fc

@@ -446,7 +446,8 @@ void DriveSession::ToggleCommand(const DriveCall& c) {
 }
 
 void DriveSession::SetFieldCommand(const DriveCall& c) {
-  std::string name = c.Word(2), value = c.Word(3);
+  const std::string& name = c.Word(2);
+  const std::string& value = c.Word(3);
   // The value holds now (when a scene runs) and overrides the scene file's for the starts that
   // follow, so that a value set before a restart is there after it.
   // The scene a start opens must have the target; a scene the game loads by itself (the loading

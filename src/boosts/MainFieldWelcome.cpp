@@ -105,7 +105,8 @@ std::string MainField::CalculateOfflineEarnings(double offlineMinutes) {
   };
   const std::string number(numberText), suffix(s0);
   for (const auto& [remaining, multiplier] : boosts) {
-    double k = std::min(static_cast<double>(remaining / 60), m);
+    const int left = remaining / 60;
+    double k = std::min(static_cast<double>(left), m);
     int n = k > 0 ? static_cast<int>(std::ceil(k)) : 0;
     for (int minute = 0; minute < n; ++minute)
       for (int extra = 1; extra < multiplier; ++extra) R = Add(R, number, suffix);

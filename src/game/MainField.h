@@ -39,11 +39,13 @@ class MainField final : public Component {
 
   // ----- amounts: the operations of the money texts, over this manager's suffix list -----
   std::array<std::string, 21> NumbersDesignations;
-  std::string Add(std::string currentMoney, std::string numberPart, std::string letterPart) const;
-  std::string Subtract(std::string currentMoney, std::string numberPart, std::string letterPart) const;
-  std::string GetMaxMoney(std::string First, std::string Second) const;
-  std::string IncreaseLetter(std::string currentLetter) const;
-  std::string DecreaseLetter(std::string currentLetter) const;
+  std::string Add(const std::string& currentMoney, const std::string& numberPart,
+                  const std::string& letterPart) const;
+  std::string Subtract(const std::string& currentMoney, const std::string& numberPart,
+                       const std::string& letterPart) const;
+  std::string GetMaxMoney(const std::string& First, const std::string& Second) const;
+  std::string IncreaseLetter(const std::string& currentLetter) const;
+  std::string DecreaseLetter(const std::string& currentLetter) const;
   // The number symbols of the device's current locale, which amount texts are read and printed with.
   const NumberSymbols& Numbers() const;
   // An amount text built into the game (written with a comma) in the current locale's notation.
@@ -53,8 +55,8 @@ class MainField final : public Component {
   Wallet wallet;  // CurrentMoney, TotalMoney, DiamondsCount
   SceneObject* CoinsField = nullptr;
   SceneObject* DiamondsField = nullptr;
-  void AddMoney(std::string amount);
-  void SubtractMoney(std::string amount);
+  void AddMoney(const std::string& amount);
+  void SubtractMoney(const std::string& amount);
   void SendMoneyInCanvas();
 
   // ----- start-up and save cycle -----
@@ -200,8 +202,8 @@ class MainField final : public Component {
 
   // ----- analytics (analytics/MainFieldAnalytics.cpp) -----
   void InitServices();
-  void SendEvent(std::string eventName);
-  void SendEvent(std::string eventName, const AnalyticsParams& eventParams);
+  void SendEvent(const std::string& eventName);
+  void SendEvent(const std::string& eventName, const AnalyticsParams& eventParams);
 
   // ----- localization (localization/MainFieldLocalization.cpp): the reward offers' caption -----
   TranslateTextFields* textTranslater = nullptr;

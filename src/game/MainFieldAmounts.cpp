@@ -14,24 +14,25 @@ std::string MainField::BuiltIn(std::string_view commaText) const {
   return amount::FromBuiltIn(commaText, Numbers());
 }
 
-std::string MainField::Add(std::string currentMoney, std::string numberPart, std::string letterPart) const {
+std::string MainField::Add(const std::string& currentMoney, const std::string& numberPart,
+                           const std::string& letterPart) const {
   return amount::Add(currentMoney, numberPart, letterPart, Numbers());
 }
 
-std::string MainField::Subtract(std::string currentMoney, std::string numberPart,
-                                std::string letterPart) const {
+std::string MainField::Subtract(const std::string& currentMoney, const std::string& numberPart,
+                                const std::string& letterPart) const {
   return amount::Subtract(currentMoney, numberPart, letterPart, Numbers());
 }
 
-std::string MainField::GetMaxMoney(std::string First, std::string Second) const {
+std::string MainField::GetMaxMoney(const std::string& First, const std::string& Second) const {
   return std::string(amount::GetMaxMoney(First, Second, Numbers()));
 }
 
-std::string MainField::IncreaseLetter(std::string currentLetter) const {
+std::string MainField::IncreaseLetter(const std::string& currentLetter) const {
   return amount::IncreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
-std::string MainField::DecreaseLetter(std::string currentLetter) const {
+std::string MainField::DecreaseLetter(const std::string& currentLetter) const {
   return amount::DecreaseLetterIn(NumbersDesignations, currentLetter);
 }
 

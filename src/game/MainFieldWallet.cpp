@@ -18,7 +18,7 @@ Text* LabelOf(SceneObject* o) {
 
 // The money first, then its remainder: a kill between the two can count a settled hundredth twice,
 // never lose it.
-void MainField::AddMoney(std::string amount) {
+void MainField::AddMoney(const std::string& amount) {
   const std::string currentRemainder = wallet.CurrentMoneyRemainder,
                     totalRemainder = wallet.TotalMoneyRemainder;
   wallet.Add(amount, Numbers());
@@ -32,7 +32,7 @@ void MainField::AddMoney(std::string amount) {
   SendMoneyInCanvas();
 }
 
-void MainField::SubtractMoney(std::string amount) {
+void MainField::SubtractMoney(const std::string& amount) {
   const std::string remainder = wallet.CurrentMoneyRemainder;
   wallet.Subtract(amount, Numbers());
   Store().SetString("CurrentMoney", wallet.CurrentMoney);

@@ -129,8 +129,12 @@ void BringIntoCurrentLocale(KeyValueStore& store, const Device& device, Log& log
     if (text.empty()) continue;
     const std::optional<std::string> now = Convert(t, text, *writer, current);
     if (!now) {
-      log.Write(t.key + " '" + text + "' cannot be read in the notation of " + writerTag +
-                " and is left as it is");
+      log.Write(std::string(t.key)
+                    .append(" '")
+                    .append(text)
+                    .append("' cannot be read in the notation of ")
+                    .append(writerTag)
+                    .append(" and is left as it is"));
       continue;
     }
     if (*now == text) continue;

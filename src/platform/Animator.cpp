@@ -276,13 +276,13 @@ void Animator::Leave() {
   for (auto& h : hooks) GetEngine().Guard(this, "state exit", [&] { h->OnStateExit(*this, info, 0); });
 }
 
-void Animator::Enter(int i) {
-  if (i < 0) return;
+void Animator::Enter(int state) {
+  if (state < 0) return;
   Leave();
-  state_ = i;
+  state_ = state;
   time_ = 0;
   posCursor_ = 0;
-  const AnimState& s = controller_->states[static_cast<std::size_t>(i)];
+  const AnimState& s = controller_->states[static_cast<std::size_t>(state)];
   for (const auto& h : s.hooks)
     if (auto hook = GetEngine().GetRegistry().MakeStateHook(h)) hooks_.push_back(std::move(hook));
   Apply();

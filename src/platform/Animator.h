@@ -129,7 +129,7 @@ class Animator final : public Component {
   const AnimController* Controller() const { return controller_.get(); }
 
   // Switches to the state at once (or, while a hold-until-end state runs, once it has ended).
-  void Play(std::string_view state);
+  void Play(std::string_view name);
   void SetFloat(std::string_view name, float v);
   void SetInteger(std::string_view name, int v);
   void SetBool(std::string_view name, bool v);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/Ads.h"
 #include "platform/Animator.h"
@@ -15,7 +16,7 @@ namespace fc {
 Engine::Engine(const Registry& registry, Services services, std::filesystem::path assetsDir)
     : registry_(registry), services_(services), assets_(std::move(assetsDir)) {
   scheduler_.SetErrorHandler(
-      [this](Component* owner, std::exception_ptr e) { ReportError(owner, "routine", e); });
+      [this](Component* owner, std::exception_ptr e) { ReportError(owner, "routine", std::move(e)); });
 }
 
 Engine::~Engine() {
@@ -33,7 +34,7 @@ TextContext Engine::Text() const {
 void Engine::ReportError(const Component* c, std::string_view phase, std::exception_ptr e) {
   std::string what;
   try {
-    std::rethrow_exception(e);
+    std::rethrow_exception(std::move(e));
   } catch (const std::exception& ex) {
     what = ex.what();
   } catch (...) {
@@ -135,7 +136,7 @@ void Engine::LoadScene(std::string name) {
   pendingLoad_ = std::move(name);
 }
 
-std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(std::string name) {
+std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
   if (!IsAssetName(name)) {

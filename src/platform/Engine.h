@@ -60,6 +60,7 @@ struct Services {
 // scene is built and made live on the main thread between two frames. Done once the scene has replaced
 // the old one; failed, with the reason, when the file is missing or malformed or the scene cannot be
 // built (the old scene then stays). Read on the main thread only.
+// NOLINTNEXTLINE(bugprone-exception-escape): only a failed allocation inside nlohmann::json's destructor
 class SceneLoad {
  public:
   bool IsDone() const { return done_; }
@@ -102,7 +103,7 @@ class Engine {
   void LoadScene(std::string name);
   // Loads in the background; the returned load reports done once the scene has replaced the old one,
   // or failed. Never throws: an unknown name is a failed load.
-  std::shared_ptr<SceneLoad> LoadSceneAsync(std::string name);
+  std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
   // With true, the end of a frame waits for the files of background loads to be parsed, so that a load
   // asked for in a frame replaces the scene at the end of that same frame. Runs at the fixed step
   // (scripts, screenshots, `run`) use it to play the same way every time; the window does not wait.

@@ -43,7 +43,7 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
   t.Field("controller", &Animator::controllerName)
       .Property<std::string>(
           "state", [](const Animator& a) { return a.CurrentStateName(); },
-          [](Animator& a, std::string s) { a.Play(s); })
+          [](Animator& a, const std::string& s) { a.Play(s); })
       .Property<float>(
           "stateLength", [](const Animator& a) { return a.CurrentStateLength(); },
           [](Animator&, float) { throw FieldError("stateLength is read-only"); })

@@ -57,8 +57,10 @@ SceneObject* ResolveRef(std::string_view path, ResolveContext& ctx) {
 }
 
 Component* FindComponentOn(SceneObject* o, std::type_index type) {
-  for (const auto& c : o->Components())
-    if (std::type_index(typeid(*c)) == type) return c.get();
+  for (const auto& c : o->Components()) {
+    const Component& component = *c;
+    if (std::type_index(typeid(component)) == type) return c.get();
+  }
   return nullptr;
 }
 
@@ -78,33 +80,33 @@ Value ConvertArg(const Value& v, int kind, const std::string& op) {
   };
   switch (kind) {
     case 0:  // int
-      if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
-      if (auto* d = std::get_if<double>(&v)) {
+      if (const auto* i = std::get_if<std::int64_t>(&v)) return *i;
+      if (const auto* d = std::get_if<double>(&v)) {
         if (*d == static_cast<double>(static_cast<std::int64_t>(*d))) return static_cast<std::int64_t>(*d);
         throw bad("a whole number");
       }
-      if (auto* s = std::get_if<std::string>(&v)) {
+      if (const auto* s = std::get_if<std::string>(&v)) {
         std::int64_t out = 0;
         auto r = std::from_chars(s->data(), s->data() + s->size(), out);
         if (r.ec == std::errc() && r.ptr == s->data() + s->size()) return out;
       }
       throw bad("a whole number");
     case 1:  // float
-      if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
-      if (auto* d = std::get_if<double>(&v)) return *d;
-      if (auto* s = std::get_if<std::string>(&v)) {
+      if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+      if (const auto* d = std::get_if<double>(&v)) return *d;
+      if (const auto* s = std::get_if<std::string>(&v)) {
         double out = 0;
         auto r = std::from_chars(s->data(), s->data() + s->size(), out);
         if (r.ec == std::errc() && r.ptr == s->data() + s->size()) return out;
       }
       throw bad("a number");
     case 2:  // text
-      if (auto* s = std::get_if<std::string>(&v)) return *s;
+      if (const auto* s = std::get_if<std::string>(&v)) return *s;
       if (std::holds_alternative<std::monostate>(v)) throw bad("a text");
       return ValueText(v);
     default:  // bool
-      if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<std::int64_t>(*i != 0);
-      if (auto* s = std::get_if<std::string>(&v)) {
+      if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<std::int64_t>(*i != 0);
+      if (const auto* s = std::get_if<std::string>(&v)) {
         if (*s == "true") return std::int64_t{1};
         if (*s == "false") return std::int64_t{0};
       }
@@ -154,7 +156,7 @@ Registry::Registry() = default;
 Registry::~Registry() = default;
 
 void Registry::Insert(std::unique_ptr<TypeInfo> info) {
-  if (byName_.count(info->name)) throw std::logic_error("component type registered twice: " + info->name);
+  if (byName_.contains(info->name)) throw std::logic_error("component type registered twice: " + info->name);
   byName_[info->name] = info.get();
   byType_[info->type] = info.get();
   types_.push_back(std::move(info));

@@ -429,7 +429,7 @@ template <class R>
 std::string ToResultText(R&& r, Component& self) {
   using T = std::decay_t<R>;
   if constexpr (std::is_same_v<T, Routine>) {
-    self.StartRoutine(std::move(r));  // an operation that returns a routine runs it on its component
+    self.StartRoutine(std::forward<R>(r));  // an operation that returns a routine runs it on its component
     return "";
   } else if constexpr (std::is_same_v<T, std::pair<SceneObject*, int>>) {
     return ResultText(r);
@@ -563,7 +563,7 @@ class Registry {
   using HookFactory = std::function<std::unique_ptr<StateHook>()>;
   void AddStateHook(std::string name, HookFactory f) { hooks_[std::move(name)] = std::move(f); }
   std::unique_ptr<StateHook> MakeStateHook(std::string_view name) const;
-  bool HasStateHook(std::string_view name) const { return hooks_.count(std::string(name)) > 0; }
+  bool HasStateHook(std::string_view name) const { return hooks_.contains(std::string(name)); }
 
   // Animation controllers that are made by code (for instance from the station layout) rather than read
   // from assets/animations/NAME.json.

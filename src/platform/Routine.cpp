@@ -52,7 +52,9 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { KillAll(); }
+Scheduler::~Scheduler() {
+  KillAll();
+}
 
 void Scheduler::KillAll() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
@@ -89,16 +91,16 @@ std::uint32_t Scheduler::Allocate(Component* owner, Routine::Handle h) {
   return i;
 }
 
-void Scheduler::LinkOwned(std::uint32_t i) {
-  Component* owner = slots_[i].owner;
+void Scheduler::LinkOwned(std::uint32_t slot) {
+  Component* owner = slots_[slot].owner;
   if (!owner) return;
-  slots_[i].nextOwned = owner->routineHead_;
-  if (owner->routineHead_ != kNone) slots_[owner->routineHead_].prevOwned = i;
-  owner->routineHead_ = i;
+  slots_[slot].nextOwned = owner->routineHead_;
+  if (owner->routineHead_ != kNone) slots_[owner->routineHead_].prevOwned = slot;
+  owner->routineHead_ = slot;
 }
 
-void Scheduler::UnlinkOwned(std::uint32_t i) {
-  Slot& s = slots_[i];
+void Scheduler::UnlinkOwned(std::uint32_t slot) {
+  Slot& s = slots_[slot];
   if (!s.owner) return;
   if (s.prevOwned != kNone)
     slots_[s.prevOwned].nextOwned = s.nextOwned;
@@ -108,16 +110,16 @@ void Scheduler::UnlinkOwned(std::uint32_t i) {
   s.prevOwned = s.nextOwned = kNone;
 }
 
-void Scheduler::Free(std::uint32_t i) {
-  UnlinkOwned(i);
-  Slot& s = slots_[i];
+void Scheduler::Free(std::uint32_t slot) {
+  UnlinkOwned(slot);
+  Slot& s = slots_[slot];
   Routine::Handle h = s.handle;
   s.handle = {};
   s.live = false;
   ++s.gen;
   s.owner = nullptr;
   s.waiters.clear();
-  freeSlots_.push_back(i);
+  freeSlots_.push_back(slot);
   --live_;
   if (h) h.destroy();
 }
@@ -147,24 +149,24 @@ bool Scheduler::StartChild(std::uint32_t parentSlot, Routine child, std::excepti
   return true;
 }
 
-void Scheduler::Step(std::uint32_t i) {
-  slots_[i].running = true;
-  Routine::Handle h = slots_[i].handle;
+void Scheduler::Step(std::uint32_t slot) {
+  slots_[slot].running = true;
+  Routine::Handle h = slots_[slot].handle;
   ++depth_;
   h.resume();
   --depth_;
-  slots_[i].running = false;
-  if (h.done()) Finish(i);
+  slots_[slot].running = false;
+  if (h.done()) Finish(slot);
 }
 
-void Scheduler::Finish(std::uint32_t i) {
-  Slot& s = slots_[i];
+void Scheduler::Finish(std::uint32_t slot) {
+  Slot& s = slots_[slot];
   std::exception_ptr error = s.handle.promise().error;
   std::vector<Ref> waiters = std::move(s.waiters);
   std::exception_ptr* parentError = s.parentError;
   bool hasParent = s.hasParent;
   Component* owner = s.owner;
-  Free(i);
+  Free(slot);
   if (error) {
     if (hasParent && parentError)
       *parentError = error;  // rethrown in the parent where it awaits the child

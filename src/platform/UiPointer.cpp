@@ -13,35 +13,35 @@ SceneObject* UiPointer::Pressed() const {
   return s && pressed_ ? s->ById(pressed_) : nullptr;
 }
 
-void UiPointer::Down(Vec2 p) {
+void UiPointer::Down(Vec2 topLeft) {
   Scene* s = engine_.CurrentScene();
   if (!s) return;
   Input& in = engine_.GetInput();
-  SceneObject* hit = UiLayout::HitTest(*s, p, in.ScreenWidth(), in.ScreenHeight());
+  SceneObject* hit = UiLayout::HitTest(*s, topLeft, in.ScreenWidth(), in.ScreenHeight());
   pressed_ = hit ? hit->Id() : 0;
   if (hit)
     if (auto* b = hit->Get<Button>(); b && b->IsInteractable()) b->pressedNow = true;
-  Drag(p);
+  Drag(topLeft);
 }
 
-void UiPointer::Drag(Vec2 p) {
+void UiPointer::Drag(Vec2 topLeft) {
   SceneObject* o = Pressed();
   if (!o) return;
   if (auto* sl = o->Get<Slider>(); sl && sl->interactable) {
     Input& in = engine_.GetInput();
     ScreenRect r = UiLayout::RectOf(*o, in.ScreenWidth(), in.ScreenHeight());
-    if (r.w > 0) sl->SetValue(sl->minValue + (sl->maxValue - sl->minValue) * ((p.x - r.x) / r.w));
+    if (r.w > 0) sl->SetValue(sl->minValue + (sl->maxValue - sl->minValue) * ((topLeft.x - r.x) / r.w));
   }
 }
 
-void UiPointer::Up(Vec2 p) {
+void UiPointer::Up(Vec2 topLeft) {
   SceneObject* o = Pressed();
   pressed_ = 0;
   if (!o) return;
   if (auto* b = o->Get<Button>()) b->pressedNow = false;
   Scene* s = engine_.CurrentScene();
   Input& in = engine_.GetInput();
-  if (UiLayout::HitTest(*s, p, in.ScreenWidth(), in.ScreenHeight()) != o) return;  // released elsewhere
+  if (UiLayout::HitTest(*s, topLeft, in.ScreenWidth(), in.ScreenHeight()) != o) return;  // released elsewhere
   if (auto* b = o->Get<Button>())
     b->Press();
   else if (auto* t = o->Get<Toggle>())

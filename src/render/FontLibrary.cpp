@@ -270,11 +270,9 @@ void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vect
       continue;
     }
     float adv = Advance(face, px, bold, cp, prev);
-    if (cp == ' ') {
+    // A line breaks at a blank, or before a wide character.
+    if (cp == ' ' || (IsWide(cp) && i > start)) {
       lastBreak = i;
-      widthAtBreak = width;
-    } else if (IsWide(cp) && i > start) {
-      lastBreak = i;  // before this character
       widthAtBreak = width;
     }
     if (maxWidth > 0 && width + adv > maxWidth && i > start && lastBreak != std::string::npos &&

@@ -11,8 +11,7 @@
 namespace fc {
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const FontFaces& faces)
-    : renderer_(renderer),
-      fonts_(std::make_unique<FontLibrary>(renderer, faces)),
+    : fonts_(std::make_unique<FontLibrary>(renderer, faces)),
       world_(std::make_unique<WorldRenderer>(renderer, *fonts_)),
       ui_(std::make_unique<UiRenderer>(renderer, *fonts_)) {}
 

@@ -27,7 +27,6 @@ class FrameRenderer {
   std::size_t WorldTriangles() const;
 
  private:
-  SDL_Renderer* renderer_;
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;

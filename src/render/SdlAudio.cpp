@@ -67,7 +67,8 @@ void SdlAudio::Play(std::string_view clip, float fromSeconds, float volume) {
   auto key = std::make_pair(name, start);
   Mix_Chunk*& chunk = chunks_[key];
   if (!chunk) {
-    auto* bytes = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.data() + 2 * start));
+    auto* bytes = reinterpret_cast<Uint8*>(
+        const_cast<std::int16_t*>(pcm.data() + 2 * static_cast<std::ptrdiff_t>(start)));
     chunk = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>((frames - start) * 4));
     if (!chunk) return;
   }

@@ -351,7 +351,7 @@ void UiRenderer::DrawLayer(std::size_t begin, std::size_t end, float alpha, int 
   }
   SDL_SetRenderTarget(renderer_, screen);
   // behind × (1 − coverage × alpha) + colour × alpha, with the blend modes every renderer has.
-  auto a = static_cast<Uint8>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+  auto a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
   SDL_SetTextureBlendMode(coverage_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(coverage_, 0, 0, 0);
   SDL_SetTextureAlphaMod(coverage_, a);

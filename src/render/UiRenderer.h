@@ -38,7 +38,7 @@ class UiRenderer {
   void DrawLayer(std::size_t begin, std::size_t end, float alpha, int screenW, int screenH);
   bool MakeLayers(int w, int h);
   std::size_t SubtreeEnd(std::size_t i) const;
-  void DrawSprite(const std::string& sprite, const ScreenRect& r, Color tint);
+  void DrawSprite(const std::string& name, const ScreenRect& r, Color tint);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;

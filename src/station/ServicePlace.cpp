@@ -251,11 +251,11 @@ void ServicePlace::SendLvlInCanvas() {
   SetMenuText("Lvl/Text", std::to_string(level));
 }
 
-std::string ServicePlace::IncreaseLetter(std::string currentLetter) const {
+std::string ServicePlace::IncreaseLetter(const std::string& currentLetter) const {
   return amount::IncreaseLetterIn(NumbersDesignations, currentLetter);
 }
 
-std::string ServicePlace::DecreaseLetter(std::string currentLetter) const {
+std::string ServicePlace::DecreaseLetter(const std::string& currentLetter) const {
   return amount::DecreaseLetterIn(NumbersDesignations, currentLetter);
 }
 

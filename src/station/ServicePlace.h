@@ -54,8 +54,8 @@ class ServicePlace : public Component {
   void SendProfitInCanvas();
   void SendPriceInCanvas();
   void SendLvlInCanvas();
-  std::string IncreaseLetter(std::string currentLetter) const;
-  std::string DecreaseLetter(std::string currentLetter) const;
+  std::string IncreaseLetter(const std::string& currentLetter) const;
+  std::string DecreaseLetter(const std::string& currentLetter) const;
 
   // False when the object's name did not say which place this is: such a place serves no car.
   bool InService() const { return inService_; }

@@ -13,7 +13,7 @@ void SetEntranceFinished::OnStateUpdate(Animator& animator, const AnimStateInfo&
   // Every frame of every car that turns in: written without making a string.
   char line[32] = "Anim state:";
   constexpr std::size_t prefix = 11;
-  auto end = std::to_chars(line + prefix, line + sizeof line, info.fullPathHash).ptr;
+  auto* end = std::to_chars(line + prefix, line + sizeof line, info.fullPathHash).ptr;
   animator.GetLog().Write(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 

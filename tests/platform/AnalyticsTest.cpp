@@ -373,6 +373,7 @@ TEST_F(OutboxAnalyticsTest, EventsRecordedFromManyThreadsDuringUploadsArriveExac
   options.batchSize = 7;  // many requests, each overlapping with new records
   auto analytics = Make(server.Url(), true, options);
   std::vector<std::thread> threads;
+  threads.reserve(4);
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {

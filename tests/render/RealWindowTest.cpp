@@ -4,16 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/GameSetup.h"
@@ -64,7 +64,8 @@ class VirtualDisplay {
       std::string lock = "/tmp/forecourt-xvfb-" + std::to_string(n) + ".lock";
       int fd = open(lock.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
       if (fd < 0) continue;
-      if (flock(fd, LOCK_EX | LOCK_NB) != 0 || std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+      if (flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+          std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") || !Start(n)) {
         close(fd);
         continue;

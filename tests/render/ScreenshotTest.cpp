@@ -25,7 +25,9 @@ int Differing(OffscreenFrame& a, const std::vector<std::uint32_t>& before, Scree
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x) {
       bool in = r.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-      if (in == inside && a.Pixel(x, y) != before[static_cast<std::size_t>(y * a.Width() + x)]) ++n;
+      const std::size_t at =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(a.Width()) + static_cast<std::size_t>(x);
+      if (in == inside && a.Pixel(x, y) != before[at]) ++n;
     }
   return n;
 }

@@ -44,7 +44,7 @@ class RoadTest : public ::testing::Test {
     for (int frame = 0; frame < 60; ++frame) {
       t.Frames(1);
       for (Car* c : t.scene().FindComponents<Car>(true))
-        if (!seen.count(c->Object().Id())) return c;
+        if (!seen.contains(c->Object().Id())) return c;
     }
     return nullptr;
   }
@@ -79,7 +79,7 @@ TEST_F(RoadTest, SpawnPausesAreATenthOfThreeToSevenSecondsDividedByTheSpeedFacto
     for (auto [frames, n] : plain) total += n;
     ASSERT_EQ(plain.size(), 5u) << lane;
     for (long frames : {18, 24, 30, 36, 42})
-      EXPECT_NEAR(plain[frames], total / 5, total / 15) << lane << " " << frames;
+      EXPECT_NEAR(plain[frames], total / 5.0, total / 15.0) << lane << " " << frames;
   }
   manager->StartRoutine(manager->IncreaseCarsSpeed(1000, 2));
   // A pause already begun runs out unchanged; the ones after it are halved.

@@ -95,6 +95,7 @@ TEST_F(ServicePlaceTest, ANameWithoutAPumpNumberOrBuildingKindIsLoggedAndServesN
 TEST_F(ServicePlaceTest, FreeSpacesAreReservedUntilNoneIsLeft) {
   Building& b = Build<Building>("Building_ramen");
   std::vector<int> given;
+  given.reserve(6);
   for (int i = 0; i < 6; ++i) given.push_back(b.GetFreeParkingSpace());
   std::sort(given.begin(), given.end());
   EXPECT_EQ(given, (std::vector<int>{0, 1, 2, 3, 4, 5}));
@@ -122,8 +123,8 @@ TEST_F(ServicePlaceTest, TheFirstSpaceOfAnEmptyPlaceIsUniformlyRandom) {
     ++buildingFirst[b.GetFreeParkingSpace()];
     b.ParkingSpaces.assign(6, false);
   }
-  EXPECT_NEAR(pumpFirst[0], runs / 2, runs / 20);
-  for (int n : buildingFirst) EXPECT_NEAR(n, runs / 6, runs / 30);
+  EXPECT_NEAR(pumpFirst[0], runs / 2.0, runs / 20.0);
+  for (int n : buildingFirst) EXPECT_NEAR(n, runs / 6.0, runs / 30.0);
 }
 
 TEST_F(ServicePlaceTest, ACarIsServedForTheProcessingTimeThenPaidForAndItsSpaceFreed) {

@@ -87,8 +87,8 @@ TEST_F(TrafficTest, EachCallReservesOneSpaceAtARandomlyChosenBuiltPlace) {
     ++buildingChosen[b->BuildingId];
     b->ParkingSpaces[static_cast<std::size_t>(bspace)] = false;
   }
-  for (int n : pumpChosen) EXPECT_NEAR(n, runs / 4, runs / 20);
-  for (int n : buildingChosen) EXPECT_NEAR(n, runs / 6, runs / 25);
+  for (int n : pumpChosen) EXPECT_NEAR(n, runs / 4.0, runs / 20.0);
+  for (int n : buildingChosen) EXPECT_NEAR(n, runs / 6.0, runs / 25.0);
 }
 
 TEST_F(TrafficTest, SpeedBoostsMultiplyTheRoadFactorsAndUndoThemOneSecondLater) {

@@ -14,7 +14,7 @@
 namespace fc::test {
 namespace {
 
-constexpr std::size_t kMaxRequest = 16 * 1024 * 1024;
+constexpr std::size_t kMaxRequest = std::size_t{16} * 1024 * 1024;
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

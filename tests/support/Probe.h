@@ -34,7 +34,7 @@ class Probe final : public Component {
   Probe() { WantFrames(); }
 
   void Add(int n) { count += n; }
-  std::string Greet(std::string who) { return "hello " + who; }
+  std::string Greet(const std::string& who) { return "hello " + who; }
   void Fail() { throw std::runtime_error("probe failed on purpose"); }
   void Show(SceneObject* o) { o->SetActive(true); }
 

@@ -39,7 +39,7 @@ std::filesystem::path TestAssets() {
   return std::filesystem::path(FORECOURT_TEST_DIR) / "assets";
 }
 
-TestEngine::TestEngine(std::function<void(Registry&)> registerTypes, std::filesystem::path assets)
+TestEngine::TestEngine(const std::function<void(Registry&)>& registerTypes, std::filesystem::path assets)
     : clock_(UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10))),
       device_(SimpleLocale::German(), [](std::string_view tag) -> std::unique_ptr<Locale> {
         if (tag == "de-DE") return SimpleLocale::German();

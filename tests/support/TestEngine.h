@@ -46,7 +46,7 @@ std::filesystem::path TestAssets();
 class TestEngine {
  public:
   // `registerTypes` adds the test's own component types after the engine's.
-  explicit TestEngine(std::function<void(Registry&)> registerTypes = {},
+  explicit TestEngine(const std::function<void(Registry&)>& registerTypes = {},
                       std::filesystem::path assets = TestAssets());
 
   Engine& engine() { return *engine_; }

@@ -6,7 +6,7 @@ namespace fc {
 
 class GettextPoReader final : public PoReader {
  public:
-  PoFile Read(const std::filesystem::path& file) const override;
+  PoFile Read(const std::filesystem::path& path) const override;
 };
 
 }  // namespace fc

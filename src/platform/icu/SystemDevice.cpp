@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#include <unistd.h>  // environ
 
 #include <cctype>
 #include <cerrno>
@@ -15,8 +16,6 @@
 #include <thread>
 
 #include "platform/icu/IcuLocale.h"
-
-extern char** environ;
 
 namespace fc {
 
@@ -30,7 +29,7 @@ std::string FirstSet(std::initializer_list<const char*> names) {
 }
 
 // "de_DE.UTF-8@euro" -> "de_DE": the codeset and modifier say nothing about the language or region.
-std::string WithoutCodesetAndModifier(std::string posix) {
+std::string WithoutCodesetAndModifier(const std::string& posix) {
   return posix.substr(0, posix.find_first_of(".@"));
 }
 

@@ -104,7 +104,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   struct stat before {};
   if (::stat(file.c_str(), &before) == 0) {
     std::lock_guard lock(openFilesMutex);
-    if (openFiles.count({::getpid(), before.st_dev, before.st_ino}))
+    if (openFiles.contains({::getpid(), before.st_dev, before.st_ino}))
       throw StoreError(name + " is already open in this process");
   }
   bool created = false;
