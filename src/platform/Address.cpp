@@ -33,7 +33,7 @@ std::string AddressForMessages(std::string_view url) {
   const std::string_view rest = url.substr(separator + 3);
   const std::size_t authorityEnd = std::min(rest.find_first_of("/?#\\"), rest.size());
   std::string_view authority = rest.substr(0, authorityEnd);
-  const std::string notShown = scheme + "://(host not shown)";
+  std::string notShown = scheme + "://(host not shown)";
   // A user name and password end at the last "@" of the host part. An "@" further on means a password
   // holding "/", "?" or "#", or a path or query that looks like one: either way the host is unsure.
   if (rest.find('@', authorityEnd) != std::string_view::npos) return notShown;

@@ -89,6 +89,7 @@ const std::vector<std::string> kKeys = {
     "500 B/car per level",
     "minutes",
     "Hello boss!\nCongratulations on purchasing your own gas station.",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text over two lines
     "What it will be like depends only on you.\nBuild fuel pumps, open cafes and other services, attract "
     "customers.",
     "Increase your income and turn your gas station into a thriving empire!",
@@ -210,7 +211,7 @@ TEST(ShippedCatalogue, TranslationsFollowTheConventionsOfTheirLanguage) {
       if (code == "zh") {
         EXPECT_EQ(text.find_first_of("!?:"), std::string::npos) << text;
       }
-      if (code == "ru" && key.rfind("X", 0) == 0) {
+      if (code == "ru" && key.starts_with('X')) {
         EXPECT_EQ(text.rfind("\u0425", 0), 0u) << text;
       }
     }

@@ -69,8 +69,7 @@ TEST(Settings, AFolderOrAFifoGivesTheDefaultsAndSaysSoWithoutWaiting) {
 
 TEST(Settings, ABrokenFileIsNotQuotedBackBecauseItMayHoldAPassword) {
   std::vector<std::string> problems;
-  auto file =
-      WriteTemp("c.json", R"({"analyticsCollector": "http://user:s3cret@host/})");
+  auto file = WriteTemp("c.json", R"({"analyticsCollector": "http://user:s3cret@host/})");
   Settings::Load(file, problems);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("line 1, column"), std::string::npos) << problems[0];
