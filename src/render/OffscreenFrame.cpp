@@ -146,7 +146,8 @@ bool OffscreenFrame::SavePng(const std::filesystem::path& file, std::string* err
   MemorySink sink;
   SDL_RWops* rw = OpenSink(sink);
   if (!rw || IMG_SavePNG_RW(surface_, rw, 0) != 0) {
-    if (error) *error = std::string("cannot make the PNG: ") + (rw ? IMG_GetError() : SDL_GetError());
+    // SDL_image reports its errors through SDL_GetError.
+    if (error) *error = std::string("cannot make the PNG: ") + SDL_GetError();
     if (rw) SDL_RWclose(rw);
     return false;
   }

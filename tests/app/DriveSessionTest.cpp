@@ -15,8 +15,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace fc {
 namespace {
 
@@ -87,6 +85,7 @@ TEST(DriveProgram, AStopSignalEndsTheRunAndRemovesItsTemporaryStoreFromTmpdir) {
     if (std::string_view(*e).rfind("TMPDIR=", 0) != 0) env.emplace_back(*e);
   env.push_back("TMPDIR=" + tmp.string());
   std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string binary = FORECOURT_BINARY, drive = "drive", file = script.string();
