@@ -55,7 +55,7 @@ TEST(EveryTextFits, OnEveryCanvasInEveryLanguage) {
         const FontLibrary::Face face = fonts.FaceOf(label->font);
         // Only the translated labels change their text with the language; the others are the scene's
         // own, and a symbol there ("✕") comes from a symbol font on purpose.
-        if (translated.count(label)) {
+        if (translated.contains(label)) {
           auto missing = fonts.MissingGlyphs(label->text, face);
           EXPECT_TRUE(missing.empty())
               << where << " has no glyph in the font \"" << label->font << "\" for" << CodePoints(missing);
