@@ -167,6 +167,7 @@ TEST(AmountSubtract, EdgeCasesUnderACommaLocale) {
       {"1 M", "999,999", "k", "0,00 k"},  // one step down only
       {"5 B", "5", "B", "0 M"},
       {"3 k", "1,5", "k", "1,5 k"},
+      {"2 k", "1", "k", "1 k"},  // exactly 1 is not below 1: the suffix stays
       // Nothing lies below "": the difference stays as it is.
       {"100 ", "100", "", "0 "},
       {"0,75 ", "0,5", "", "0,25 "},
