@@ -2,6 +2,8 @@
 // the scene, with the drive times the profit estimate assumes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/GameTypes.h"
 #include "platform/Animator.h"
 #include "platform/Scene.h"
@@ -66,8 +68,11 @@ TEST_F(CarRoutesTest, ABuildingVisitTakesItsAnimationTimePlusTwoAndAHalfSeconds)
       const AnimState& in = State("MoveTo" + id);
       const AnimState& out = State("LeaveFrom" + id);
       EXPECT_FLOAT_EQ(in.length + out.length, animation[b] + 2.5f) << id;
-      std::string space = std::string("Buildings/Building_") + kinds[b] + "/Space_" + std::to_string(s);
-      EXPECT_LT(Distance(End(in), World(space)), 1e-3f) << id;
+      std::string building = std::string("Buildings/Building_") + kinds[b];
+      EXPECT_LT(Distance(End(in), World(building + "/Space_" + std::to_string(s))), 1e-3f) << id;
+      // Backing out, the car joins the lane on the building's side of the loop (the lanes run along z).
+      float x = World(building).x, west = World("Road/Junction").x, east = World("Road/Exit").x;
+      EXPECT_NEAR(End(out).x, std::abs(x - west) < std::abs(x - east) ? west : east, 1e-3f) << id;
       // Off the road the car is removed at the end of its way out.
       const AnimState& away = State("Depart" + id);
       EXPECT_TRUE(HasEvent(away, "DestroyCar")) << id;
