@@ -52,10 +52,14 @@ TEST_F(RoutineTest, ShortWaitsLastAtLeastOneFrameAndFractionsRoundToTicks) {
     at.push_back(t.engine().FrameCount() - f0);
     co_await WaitSeconds(0.3f);  // a float, as the spawners wait
     at.push_back(t.engine().FrameCount() - f0);
+    // Woken by a timer inside a frame, a wait of zero still lasts until the next one: a loop on it
+    // must let the frame end.
+    co_await WaitSeconds(0);
+    at.push_back(t.engine().FrameCount() - f0);
   };
   owner->StartRoutine(r());
   t.Frames(30);
-  EXPECT_EQ(at, (std::vector<std::int64_t>{1, 19}));
+  EXPECT_EQ(at, (std::vector<std::int64_t>{1, 19, 20}));
 }
 
 TEST_F(RoutineTest, EndOfFrameComesAfterAnimationInTheSameFrame) {
