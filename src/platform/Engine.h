@@ -101,6 +101,9 @@ class Engine {
   // Replaces the scene with `name` at the end of the frame (at the start of the next one when called
   // between frames). A scene that fails to load is logged and the old one kept.
   void LoadScene(std::string name);
+  // The scene LoadScene asked for that has not replaced the current one yet, or "". While the app is
+  // paused no frame runs, so only this shows what the next frame will load.
+  const std::string& PendingSceneLoad() const { return pendingLoad_; }
   // Loads in the background; the returned load reports done once the scene has replaced the old one,
   // or failed. Never throws: an unknown name is a failed load.
   std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
