@@ -140,7 +140,11 @@ void MainField::SavePlayerData() {
     s.SetInt(b.key, 60 * *seconds);
     if (b.multiplierKey) s.SetInt(b.multiplierKey, b.multiplier);
   }
-  s.Flush();
+  // A flush that failed keeps what it could not write pending for the next one; it is no save.
+  if (!s.Flush()) {
+    GetLog().Write("Player data not saved: " + s.SaveProblem());
+    return;
+  }
   GetLog().Write("Player data saved");
 }
 

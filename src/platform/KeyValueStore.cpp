@@ -43,4 +43,17 @@ void MemoryStore::DeleteKey(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
 }
 
+std::vector<std::string> MemoryStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  return keys;
+}
+
+bool MemoryStore::Flush() {
+  if (!problem_.empty()) return false;
+  ++flushes_;
+  return true;
+}
+
 }  // namespace fc

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace fc {
 
-// Opening a store failed: locked by another process, unreadable, or not a store. The message says
-// which and names the file; the file on disk is left as it was.
+// Opening a store failed: locked by another process, unreadable, damaged, or not a store. The message
+// says which and names the file; the file on disk is left as it was.
 class StoreError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -27,13 +28,20 @@ class KeyValueStore {
   virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const = 0;
   virtual std::string GetString(std::string_view key, std::string_view defaultValue) const = 0;
   bool HasKey(std::string_view key) const { return KindOf(key) != Kind::None; }
-  // Each set is committed at once: a process killed afterwards keeps it.
+  // Every key held, in order.
+  virtual std::vector<std::string> Keys() const = 0;
+  // Each set is committed at once: a process killed afterwards keeps it. A set that cannot be written
+  // (a full disk) is kept and read back all the same, and written with the next set or flush that
+  // can; SaveProblem() says why meanwhile. A set never throws for that.
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
-  // A durable checkpoint: what was set survives a power loss too.
-  virtual void Flush() = 0;
+  // A durable checkpoint: what was set survives a power loss too. False, and nothing counted, when
+  // something could not be written or synced.
+  virtual bool Flush() = 0;
   virtual std::size_t FlushCount() const { return 0; }
+  // Why values set are not all on disk, for the player ("the disk is full"); empty when they are.
+  virtual std::string SaveProblem() const { return {}; }
 };
 
 class MemoryStore final : public KeyValueStore {
@@ -41,15 +49,20 @@ class MemoryStore final : public KeyValueStore {
   Kind KindOf(std::string_view key) const override;
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
   std::string GetString(std::string_view key, std::string_view defaultValue) const override;
+  std::vector<std::string> Keys() const override;
   void SetInt(std::string_view key, std::int32_t value) override;
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
-  void Flush() override { ++flushes_; }
+  bool Flush() override;
   std::size_t FlushCount() const override { return flushes_; }
+  std::string SaveProblem() const override { return problem_; }
+  // Tests: the store behaves as one whose disk fails for this reason ("" again: it is fixed).
+  void SimulateSaveProblem(std::string problem) { problem_ = std::move(problem); }
 
  private:
   std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
   std::size_t flushes_ = 0;
+  std::string problem_;
 };
 
 }  // namespace fc
