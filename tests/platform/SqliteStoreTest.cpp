@@ -15,7 +15,10 @@
 #include <iterator>
 #include <random>
 
+#include <sqlite3.h>
+
 #include "platform/sqlite/SqliteStore.h"
+#include "support/FailingVfs.h"
 
 namespace fc {
 namespace {
@@ -281,6 +284,249 @@ TEST_F(SqliteStoreTest, RefusesWhatCannotBeReadOrWritten) {
   EXPECT_EQ(SqliteStore::Open(file_)->GetInt("DiamondsCount", 0), 3);
 
   EXPECT_THAT(RefusalOf(dir_), HasSubstr("cannot be read or written"));
+}
+
+// Where a text sits in a file: the tests damage values by their bytes, as a disk would.
+std::size_t Find(const std::string& bytes, const std::string& what) {
+  std::size_t at = bytes.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  return at;
+}
+
+TEST_F(SqliteStoreTest, LeftoversOfAnInterruptedCreationAreReplacedNeverRefused) {
+  fs::create_directories(file_.parent_path());
+  // What an earlier version left when killed making a new store in place: an empty file, or a partial
+  // one beside the rollback journal of its first transaction (which records an empty original).
+  std::string journal(512, '\0');
+  const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+  journal.replace(0, 8, reinterpret_cast<const char*>(magic), 8);
+  struct Case {
+    const char* name;
+    std::string file;
+    bool withJournal;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", false},
+      {"partial page", std::string(1000, '\x5a'), true},
+      {"header only", std::string("SQLite format 3\0", 16) + std::string(84, '\0'), true},
+  };
+  for (const auto& c : cases) {
+    WriteAll(file_, c.file);
+    if (c.withJournal) WriteAll(Beside(file_, "-journal"), journal);
+    // And a store half built beside it by this version, by a process that died.
+    WriteAll(file_.string() + ".creating-dead01", "SQLite format 3");
+    {
+      auto store = SqliteStore::Open(file_);
+      store->SetInt("DiamondsCount", 56);
+    }
+    EXPECT_EQ(SqliteStore::Open(file_)->GetInt("DiamondsCount", 0), 56) << c.name;
+    EXPECT_FALSE(Exists(Beside(file_, "-journal"))) << c.name;
+    EXPECT_FALSE(Exists(file_.string() + ".creating-dead01")) << c.name;
+    fs::remove(file_);
+  }
+  // A journal that records a non-empty original belongs to a real database: that file is refused.
+  journal[19] = 4;
+  WriteAll(file_, std::string(1000, '\x5a'));
+  WriteAll(Beside(file_, "-journal"), journal);
+  EXPECT_THAT(RefusalOf(file_), HasSubstr("not an SQLite database"));
+  EXPECT_EQ(ReadAll(file_), std::string(1000, '\x5a'));
+}
+
+TEST_F(SqliteStoreTest, AKillWhileANewStoreIsMadeLeavesNothingThatIsRefused) {
+  std::mt19937 gen(11);
+  for (int round = 0; round < 40; ++round) {
+    std::error_code ec;
+    fs::remove_all(file_.parent_path(), ec);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      auto store = SqliteStore::Open(file_);
+      store->SetInt("DiamondsCount", 60);
+      ::_exit(0);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 4000)(gen));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::string why;
+    std::int32_t diamonds = 0;
+    try {
+      diamonds = SqliteStore::Open(file_)->GetInt("DiamondsCount", 55);
+    } catch (const StoreError& e) {
+      why = e.what();
+    }
+    EXPECT_EQ(why, "") << "round " << round;
+    EXPECT_TRUE(diamonds == 55 || diamonds == 60) << diamonds;
+  }
+}
+
+// Damage of every kind is refused with what is wrong and the newest good backup, and neither the file
+// nor the journal a kill left beside it is touched.
+TEST_F(SqliteStoreTest, ADamagedStoreIsRefusedAndLeftAsItWas) {
+  {
+    auto store = SqliteStore::Open(file_);
+    store->SetString("CurrentMoney", "12,4 M ");
+    store->SetInt("DiamondsCount", 99);
+  }
+  ASSERT_TRUE(Exists(SqliteStore::BackupFile(file_, 1)));
+  const std::string good = ReadAll(file_);
+  ASSERT_EQ(good.size() % 4096, 0u);
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a digit of a value", [](std::string& b) { b[Find(b, "12,4 M ")] = '7'; },
+       "\"CurrentMoney\" does not match its checksum"},
+      {"a letter of a key", [](std::string& b) { b[Find(b, "DiamondsCount")] = 'd'; },
+       "does not match its checksum"},
+      {"the table's page", [](std::string& b) { b.replace(4096, 8, std::string(8, '\xff')); }, "is damaged"},
+      {"the table's text", [](std::string& b) { b[Find(b, "key TEXT") + 7] = 'U'; },
+       "is not the one the game makes"},
+      {"the file cut short", [](std::string& b) { b.resize(4096); }, "is damaged"},
+  };
+  for (const auto& c : cases) {
+    std::string bad = good;
+    c.damage(bad);
+    WriteAll(file_, bad);
+    std::string why = RefusalOf(file_);
+    EXPECT_THAT(why, HasSubstr(file_.string())) << c.name;
+    EXPECT_THAT(why, HasSubstr(c.reason)) << c.name;
+    EXPECT_THAT(why,
+                HasSubstr("The newest good backup is 1, \"" + SqliteStore::BackupFile(file_, 1).string()))
+        << c.name;
+    EXPECT_TRUE(ReadAll(file_) == bad) << c.name << " was changed";
+    EXPECT_FALSE(Exists(Beside(file_, "-wal"))) << c.name;
+  }
+  // With the journal a kill leaves, the file is not written either.
+  {
+    auto store = SqliteStore::Open(file_ = dir_ / "second.db");
+    store->SetInt("DiamondsCount", 1);
+  }
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    auto store = SqliteStore::Open(file_);
+    store->SetString("CurrentMoney", "77,7 k ");
+    ::kill(::getpid(), SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(Exists(Beside(file_, "-wal")));
+  std::string bad = ReadAll(file_);
+  bad[Find(bad, "key TEXT") + 7] = 'U';  // on the first page, which the journal does not hold
+  WriteAll(file_, bad);
+  const std::string wal = ReadAll(Beside(file_, "-wal"));
+  EXPECT_THAT(RefusalOf(file_), HasSubstr("is not the one the game makes"));
+  EXPECT_TRUE(ReadAll(file_) == bad);
+  EXPECT_TRUE(ReadAll(Beside(file_, "-wal")) == wal);
+}
+
+TEST_F(SqliteStoreTest, ASaveWithoutChecksumsOpensAndGetsThem) {
+  fs::create_directories(file_.parent_path());
+  // A store as the first version made it: the same table without the checksum column.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "BEGIN;PRAGMA application_id=1178817108;PRAGMA user_version=1;"
+                         "CREATE TABLE saved_values(key TEXT PRIMARY KEY NOT NULL, value NOT NULL CHECK "
+                         "(typeof(value) IN ('integer','text'))) WITHOUT ROWID;"
+                         "INSERT INTO saved_values VALUES('CurrentMoney','3,5 k '),('Pump_0_Lvl',2);COMMIT;"
+                         "PRAGMA journal_mode=WAL;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    auto store = SqliteStore::Open(file_);
+    EXPECT_EQ(store->GetString("CurrentMoney", ""), "3,5 k ");
+    EXPECT_EQ(store->GetInt("Pump_0_Lvl", 0), 2);
+    store->SetInt("DiamondsCount", 60);
+  }
+  auto values = SqliteStore::ReadAll(file_);
+  EXPECT_EQ(values.size(), 3u);
+  // The old values are checked from now on.
+  std::string bytes = ReadAll(file_);
+  bytes[Find(bytes, "3,5 k ")] = '4';
+  WriteAll(file_, bytes);
+  EXPECT_THAT(RefusalOf(file_), HasSubstr("\"CurrentMoney\" does not match its checksum"));
+}
+
+TEST_F(SqliteStoreTest, WritesThatFailStayPendingAndGoWithTheNextThatCan) {
+  StoreOptions options;
+  options.vfs = test::FailingVfsName();
+  ASSERT_NE(options.vfs, "");
+  // The disk fills up and is freed again; what was set meanwhile reaches the file with the next set,
+  // or the next flush, without a close: the process is killed right after.
+  for (const bool byFlush : {false, true}) {
+    SCOPED_TRACE(byFlush ? "by a flush" : "by a set");
+    std::error_code ec;
+    fs::remove_all(file_.parent_path(), ec);
+    std::string report = InChild([&]() -> std::string {
+      auto store = SqliteStore::Open(file_, options);
+      store->SetString("CurrentMoney", "1,5 k ");
+      store->SetInt("Pump_0_Lvl", 1);
+      if (store->SaveProblem() != "") return "a problem before the disk was full";
+      test::gDiskFull = true;
+      store->SetString("CurrentMoney", "2,5 k ");
+      store->SetString("TotalMoney", "3,5 k ");
+      store->DeleteKey("Pump_0_Lvl");
+      store->SetString("CurrentMoney", "2,75 k ");
+      if (store->SaveProblem() != "the disk is full") return "problem: \"" + store->SaveProblem() + "\"";
+      if (store->GetString("CurrentMoney", "") != "2,75 k " || store->HasKey("Pump_0_Lvl"))
+        return "the game does not read what it set";
+      if (store->Flush() || store->FlushCount() != 0) return "a flush on a full disk reported success";
+      test::gDiskFull = false;
+      if (byFlush ? !store->Flush() : (store->SetInt("DiamondsCount", 54), false))
+        return "no flush once freed";
+      if (store->SaveProblem() != "") return "the problem stayed: " + store->SaveProblem();
+      ::kill(::getpid(), SIGKILL);
+      return "not killed";
+    });
+    EXPECT_EQ(report, "child failed");  // it was killed, reporting nothing
+    auto values = SqliteStore::ReadAll(file_);
+    EXPECT_EQ(std::get<std::string>(values.at("CurrentMoney")), "2,75 k ");
+    EXPECT_EQ(std::get<std::string>(values.at("TotalMoney")), "3,5 k ");
+    EXPECT_EQ(values.count("Pump_0_Lvl"), 0u);
+  }
+}
+
+TEST_F(SqliteStoreTest, BackupsKeepTheLastThreeAndOneCanBePutBack) {
+  auto now = std::chrono::steady_clock::time_point{};
+  StoreOptions options;
+  options.now = [&] { return now; };
+  for (int i = 1; i <= 4; ++i) SqliteStore::Open(file_, options)->SetInt("DiamondsCount", i);
+  // Each open copied what the last one left: backup 1 holds 3, backup 3 holds 1; 4 is only in the save.
+  auto list = SqliteStore::ListBackups(file_);
+  ASSERT_EQ(list.size(), 3u);
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(list[n - 1].problem, "");
+    EXPECT_EQ(std::get<std::int32_t>(SqliteStore::ReadAll(list[n - 1].file).at("DiamondsCount")), 4 - n);
+  }
+  {
+    auto store = SqliteStore::Open(file_, options);  // backup 1 now holds 4
+    store->SetInt("DiamondsCount", 5);
+    now += std::chrono::minutes(59);
+    store->Flush();
+    EXPECT_EQ(
+        std::get<std::int32_t>(SqliteStore::ReadAll(SqliteStore::BackupFile(file_, 1)).at("DiamondsCount")),
+        4);
+    now += std::chrono::minutes(1);
+    store->Flush();  // an hour of play
+    EXPECT_EQ(
+        std::get<std::int32_t>(SqliteStore::ReadAll(SqliteStore::BackupFile(file_, 1)).at("DiamondsCount")),
+        5);
+    EXPECT_THROW(SqliteStore::RestoreBackup(file_, 2), StoreError);  // not while the game plays
+  }
+  SqliteStore::RestoreBackup(file_, 3);  // holds 3
+  EXPECT_EQ(std::get<std::int32_t>(SqliteStore::ReadAll(file_).at("DiamondsCount")), 3);
+  EXPECT_EQ(std::get<std::int32_t>(SqliteStore::ReadAll(Beside(file_, ".replaced")).at("DiamondsCount")), 5);
+  EXPECT_EQ(SqliteStore::Open(file_, options)->GetInt("DiamondsCount", 0), 3);
+  // A damaged backup is listed as such and never put back.
+  std::string bytes = ReadAll(SqliteStore::BackupFile(file_, 2));
+  bytes[Find(bytes, "DiamondsCount")] = 'x';
+  WriteAll(SqliteStore::BackupFile(file_, 2), bytes);
+  EXPECT_THAT(SqliteStore::ListBackups(file_)[1].problem, HasSubstr("does not match its checksum"));
+  EXPECT_THROW(SqliteStore::RestoreBackup(file_, 2), StoreError);
+  EXPECT_THROW(SqliteStore::RestoreBackup(file_, 7), StoreError);
 }
 
 }  // namespace
