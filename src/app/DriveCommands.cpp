@@ -352,15 +352,15 @@ void DriveSession::SetKey(const DriveCall& c) {
   OpenStore();
   if (c.Word(1) == "int") {
     long v = c.Whole(3);
-    store_->SetInt(c.Word(2), static_cast<std::int32_t>(v));
+    Store().SetInt(c.Word(2), static_cast<std::int32_t>(v));
   } else {
-    store_->SetString(c.Word(2), c.Word(3));
+    Store().SetString(c.Word(2), c.Word(3));
   }
 }
 
 void DriveSession::DeleteKey(const DriveCall& c) {
   OpenStore();
-  store_->DeleteKey(c.Word(1));
+  Store().DeleteKey(c.Word(1));
 }
 
 // ----- running -----
@@ -541,23 +541,23 @@ void DriveSession::ExpectInteractable(const DriveCall& c) {
 void DriveSession::ExpectKey(const DriveCall& c) {
   OpenStore();
   const std::string& key = c.Word(2);
-  bool ok = store_->KindOf(key) == KeyValueStore::Kind::Text && store_->GetString(key, "") == c.Word(3);
+  bool ok = Store().KindOf(key) == KeyValueStore::Kind::Text && Store().GetString(key, "") == c.Word(3);
   Check(c.line, ok, "text " + QuoteDriveText(c.Word(3)), DescribeKey(key));
 }
 
 void DriveSession::ExpectInt(const DriveCall& c) {
   OpenStore();
   const std::string& key = c.Word(2);
-  KeyValueStore::Kind kind = store_->KindOf(key);
+  KeyValueStore::Kind kind = Store().KindOf(key);
   long v = c.Whole(3);
-  Check(c.line, kind == KeyValueStore::Kind::Int && store_->GetInt(key, 0) == v, "int " + std::to_string(v),
+  Check(c.line, kind == KeyValueStore::Kind::Int && Store().GetInt(key, 0) == v, "int " + std::to_string(v),
         DescribeKey(key));
 }
 
 void DriveSession::ExpectNoKey(const DriveCall& c) {
   OpenStore();
   const std::string& key = c.Word(2);
-  Check(c.line, store_->KindOf(key) == KeyValueStore::Kind::None, "no key", DescribeKey(key));
+  Check(c.line, Store().KindOf(key) == KeyValueStore::Kind::None, "no key", DescribeKey(key));
 }
 
 void DriveSession::ExpectField(const DriveCall& c) {

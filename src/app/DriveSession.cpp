@@ -62,7 +62,11 @@ DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
   } else if (options_.store != ":memory:") {
     storePath_ = options_.store;
   }
-  OpenStore();
+  try {
+    OpenStore();
+  } catch (const StoreError&) {
+    // Reported by the first line that needs the store, `start` as a failed start.
+  }
 }
 
 DriveSession::~DriveSession() {
@@ -101,6 +105,11 @@ void DriveSession::OpenStore() {
     store_ = SqliteStore::Open(storePath_);
 }
 
+KeyValueStore& DriveSession::Store() {
+  OpenStore();
+  return *store_;
+}
+
 void DriveSession::CloseEngine() {
   if (engine_) engine_->onPointer = nullptr;
   pointer_.reset();
@@ -117,7 +126,11 @@ Scene& DriveSession::RunningScene() {
 }
 
 void DriveSession::Start(const std::string& scene) {
-  OpenStore();
+  try {
+    OpenStore();
+  } catch (const StoreError& e) {
+    throw Failure{std::string("start failed: ") + e.what()};
+  }
   if (!engine_) {
     Services s;
     s.log = log_;
@@ -281,13 +294,13 @@ std::string DriveSession::FieldText(const std::string& name) {
 }
 
 std::string DriveSession::DescribeKey(const std::string& key, std::string_view none) {
-  switch (store_->KindOf(key)) {
+  switch (Store().KindOf(key)) {
     case KeyValueStore::Kind::None:
       return std::string(none);
     case KeyValueStore::Kind::Int:
-      return "int " + std::to_string(store_->GetInt(key, 0));
+      return "int " + std::to_string(Store().GetInt(key, 0));
     default:
-      return "text " + QuoteDriveText(store_->GetString(key, ""));
+      return "text " + QuoteDriveText(Store().GetString(key, ""));
   }
 }
 

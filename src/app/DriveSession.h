@@ -103,6 +103,7 @@ class DriveSession {
   void Advance(double seconds);
   void Frames(long n);
   void OpenStore();
+  KeyValueStore& Store();  // opened if it is not; throws StoreError when it cannot be
   void CloseEngine();
   Engine& RunningEngine();
   Scene& RunningScene();

@@ -6,6 +6,8 @@
 
 #include "boosts/InitializeAD.h"
 #include "game/GameTypes.h"
+#include "game/MainField.h"
+#include "platform/Scene.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -46,6 +48,7 @@ std::filesystem::path DefaultStorePath() {
 }
 
 Game::Game(const GameOptions& options) {
+  log_ = options.log;
   registry_ = std::make_unique<Registry>();
   RegisterAllTypes(*registry_);
   if (options.store == ":memory:")
@@ -89,6 +92,21 @@ Game::Game(const GameOptions& options) {
       ad->_testMode = settings->GetBool("adsTestMode");
     }
   });
+}
+
+bool Game::SaveOnExit() {
+  if (Scene* scene = engine_->CurrentScene()) {
+    // Before its start-up has run, the manager holds nothing that is not in the store already.
+    MainField* m = scene->FindComponent<MainField>();
+    if (m && m->startProcessFinished) {
+      try {
+        m->SavePlayerData();
+      } catch (const std::exception& e) {
+        log_->Write(std::string("Player data not saved: ") + e.what());
+      }
+    }
+  }
+  return store_->Flush();
 }
 
 Game::~Game() {

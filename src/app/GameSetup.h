@@ -40,10 +40,15 @@ class Game {
   KeyValueStore& store() { return *store_; }
   Device& device() { return *device_; }
   Settings& settings() { return *settings_; }
+  // The way out of play and run, however asked for (the window closed, SIGINT, SIGTERM, the time up):
+  // the game saves as its save cycle does, with a fresh "LastActive", and the store is checkpointed.
+  // False when the store could not write everything.
+  bool SaveOnExit();
   // Problems found in the settings file, each naming the setting.
   const std::vector<std::string>& SettingProblems() const { return settingProblems_; }
 
  private:
+  Log* log_ = nullptr;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Device> device_;

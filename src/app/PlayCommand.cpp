@@ -63,8 +63,6 @@ int RunHeadless(Game& game, const PlayOptions& o) {
     std::fprintf(stderr, "play: %s\n", e.what());
     return 1;
   }
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   using Clock = std::chrono::steady_clock;
   const Ticks minute = SecondsToTicks(60);
   Ticks nextPrint = 0;
@@ -90,7 +88,17 @@ int RunHeadless(Game& game, const PlayOptions& o) {
   return 0;
 }
 
+// Closing the window, SIGINT and SIGTERM all end here: the game is saved on the way out.
+int SaveAndLeave(Game& game) {
+  if (game.SaveOnExit()) return 0;
+  std::fprintf(stderr, "play: the game cannot be saved: %s\n", game.store().SaveProblem().c_str());
+  return 1;
+}
+
 int RunPlay(const PlayOptions& o) {
+  // From the start, so that a stop asked for while the game loads still saves it.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
   int w = 540, h = 960;
   if (!ParseSize(o.size, w, h)) {
     std::fprintf(stderr, "play: --size must be WIDTHxHEIGHT, as 540x960\n");
@@ -145,7 +153,8 @@ int RunPlay(const PlayOptions& o) {
                   why.c_str());
     if (o.timings) std::printf("timing: nothing is drawn without a window\n");
     std::fflush(stdout);
-    return RunHeadless(*game, o);
+    if (int rc = RunHeadless(*game, o); rc != 0) return rc;
+    return SaveAndLeave(*game);
   }
   Engine& engine = game->engine();
   try {
@@ -166,15 +175,13 @@ int RunPlay(const PlayOptions& o) {
     };
   }
   auto start = std::chrono::steady_clock::now();
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   window->Run([&] {
     if (timings) timings->StepEnded(engine.CurrentScene(), SceneFlowTimings::Clock::now());
     double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (gStop || (o.seconds > 0 && ran >= o.seconds)) window->Close();
   });
   window.reset();
-  return 0;
+  return SaveAndLeave(*game);
 }
 
 }  // namespace

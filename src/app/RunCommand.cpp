@@ -3,7 +3,9 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -20,6 +22,11 @@
 namespace fc {
 
 namespace {
+
+std::atomic<bool> gRunStop{false};
+extern "C" void OnRunStopSignal(int) {
+  gRunStop = true;
+}
 
 struct RunArgs {
   bool headless = true;
@@ -50,6 +57,9 @@ void BoostForTheRun(Engine& engine, int factor) {
 }
 
 int Run(const RunArgs& a) {
+  // SIGINT and SIGTERM end the run as its time does: saved, and no journal left beside the save.
+  std::signal(SIGINT, OnRunStopSignal);
+  std::signal(SIGTERM, OnRunStopSignal);
   StreamLog out(stdout);
   NullLog none;
   GameOptions options;
@@ -81,7 +91,7 @@ int Run(const RunArgs& a) {
   Ticks minuteMark = SecondsToTicks(60);
   std::size_t peakObjects = 0;
   long rssAtMinute = 0;
-  while (end < 0 || engine.Now() < end) {
+  while ((end < 0 || engine.Now() < end) && !gRunStop) {
     engine.RunFrame(kFixedStepTicks);
     if (a.stats) {
       if (Scene* s = engine.CurrentScene()) peakObjects = std::max(peakObjects, s->ObjectCount());
@@ -104,7 +114,10 @@ int Run(const RunArgs& a) {
         ResidentKiB());
     std::printf("routines alive: %zu\n", engine.GetScheduler().LiveCount());
   }
-  game->store().Flush();
+  if (!game->SaveOnExit()) {
+    std::cerr << "forecourt: the game cannot be saved: " << game->store().SaveProblem() << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "localization/LocalizationTypes.h"
 #include "platform/Registry.h"
 #include "screens/BuyButtonLook.h"
+#include "screens/SaveWarning.h"
 #include "screens/UIController.h"
 #include "station/StationTypes.h"
 #include "station/prototype/PrototypeTypes.h"
@@ -18,6 +19,7 @@ void RegisterGameTypes(Registry& registry) {
   registry.Add<BuyButtonLook>("BuyButtonLook");
   registry.Add<UIController>("UIController");
   registry.Add<InitializeAD>("InitializeAD");
+  registry.Add<SaveWarning>("SaveWarning");
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
   RegisterLocalizationTypes(registry);

@@ -1,6 +1,7 @@
 // The program as a user starts it: bad input gives one clear message and a non-zero exit, never a
 // crash, and never changes a file on disk.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/icu/IcuLocale.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace fc {
@@ -139,6 +141,72 @@ TEST_F(ProgramTest, TheAdvertisingStartUpTakesItsGameIdFromTheSettings) {
   Result bad = RunProgram("run --realtime --seconds 1 --store :memory:", Env());
   EXPECT_EQ(bad.status, 0);
   EXPECT_NE(bad.out.find("Ads initialization failed: INVALID_ARGUMENT"), std::string::npos) << bad.out;
+}
+
+TEST_F(ProgramTest, ADamagedSaveStopsTheStartVisiblyAndIsLeftAlone) {
+  const std::string file = (dir / "save.db").string();
+  ASSERT_EQ(RunProgram("run --seconds 1 --quiet --store " + file, Env()).status, 0);
+  std::string bytes = Read(file);
+  std::size_t at = bytes.find("LastActive");
+  ASSERT_NE(at, std::string::npos);
+  bytes[at] = 'l';
+  Write("save.db", bytes);
+
+  Result run = RunProgram("run --seconds 1 --store " + file, Env());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find("is damaged: the value of \"lastActive\" does not match its checksum"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("The newest good backup is 1"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("START POCESS FAILED"), std::string::npos) << run.out;
+  Result play = RunProgram("play --headless --seconds 1 --store " + file, Env());
+  EXPECT_EQ(play.status, 1);
+  EXPECT_NE(play.out.find("is damaged"), std::string::npos) << play.out;
+  // A script on it fails its start, and so the run.
+  std::string script = Write("start.drive", "start\nexpect scene MainField\n");
+  Result drive = RunProgram("drive --store " + file + " " + script, Env());
+  EXPECT_EQ(drive.status, 1);
+  EXPECT_NE(drive.out.find("FAIL 1: start failed: Saved game store"), std::string::npos) << drive.out;
+  EXPECT_TRUE(Read(file) == bytes);
+  EXPECT_FALSE(fs::exists(file + "-wal"));
+}
+
+// Stopped as a terminal or a service manager stops it: saved with the time of the stop, and nothing
+// left beside the save.
+TEST_F(ProgramTest, RunAndPlayStoppedBySigintOrSigtermSaveAndLeaveNoJournal) {
+  auto locale = MakeIcuLocale("de-DE");
+  struct Case {
+    const char* command;
+    const char* mode;
+    int sig;
+  };
+  for (const Case& c : {Case{"run", "--realtime", SIGINT}, Case{"run", "--realtime", SIGTERM},
+                        Case{"play", "--headless", SIGINT}, Case{"play", "--headless", SIGTERM}}) {
+    const int sig = c.sig;
+    SCOPED_TRACE(std::string(c.command) + (sig == SIGINT ? " SIGINT" : " SIGTERM"));
+    const fs::path file = dir / (std::string(c.command) + std::to_string(sig) + ".db");
+    auto started = std::chrono::system_clock::now();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execl(FORECOURT_BINARY, FORECOURT_BINARY, "run", "--realtime", "--quiet", "--locale", "de-DE",
+              "--store", file.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::sleep(2);
+    ::kill(pid, sig);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(file.string() + "-wal"));
+    auto values = SqliteStore::ReadAll(file);
+    ASSERT_TRUE(values.count("LastActive"));
+    auto saved = locale->ParseDateTime(std::get<std::string>(values.at("LastActive")));
+    ASSERT_TRUE(saved.has_value());
+    // The load wrote the time of the start; the stop wrote its own, seconds later.
+    EXPECT_GE(*saved,
+              std::chrono::time_point_cast<std::chrono::microseconds>(started + std::chrono::seconds(1)));
+  }
 }
 
 }  // namespace

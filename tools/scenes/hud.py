@@ -50,5 +50,12 @@ def objects():
                   active=False)
     present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, 60), size=(84, 84), pivot=(0, 0.5),
                      active=False)
+    # Shown by the SaveWarning component while the store cannot write (a full disk).
+    save_warning = obj("SaveWarning", rect(anchor=(0.5, 1), size=(512, 56), pos=(0, -86), pivot=(0.5, 1)),
+                       comp("Image", color="#c0392bee", cornerRadius=16, raycastTarget=False),
+                       comp("Text", text="The game cannot be saved", fontSize=22, color=WHITE, alignment="center",
+                            bold=True),
+                       active=False)
     return [obj("HUD", comp("Canvas", referenceResolution=[540, 960], match=0.5, sortingOrder=0),
-                children=[money, diamonds, settings, timers, build, shop, present])]
+                comp("SaveWarning"),
+                children=[money, diamonds, settings, timers, build, shop, present, save_warning])]
