@@ -5,6 +5,7 @@
 #include "app/DriveCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RunCommand.h"
+#include "app/SaveCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
 
@@ -20,6 +21,7 @@ int Main(int argc, char** argv) {
   AddDriveCommand(app);
   AddSimulateCommand(app);
   AddScreenshotCommand(app);
+  AddSaveCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& e) {

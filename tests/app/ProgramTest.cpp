@@ -145,6 +145,8 @@ TEST_F(ProgramTest, TheAdvertisingStartUpTakesItsGameIdFromTheSettings) {
 
 TEST_F(ProgramTest, ADamagedSaveStopsTheStartVisiblyAndIsLeftAlone) {
   const std::string file = (dir / "save.db").string();
+  // Played twice: the second start backs up what the first left.
+  ASSERT_EQ(RunProgram("run --seconds 1 --quiet --store " + file, Env()).status, 0);
   ASSERT_EQ(RunProgram("run --seconds 1 --quiet --store " + file, Env()).status, 0);
   std::string bytes = Read(file);
   std::size_t at = bytes.find("LastActive");
@@ -169,6 +171,48 @@ TEST_F(ProgramTest, ADamagedSaveStopsTheStartVisiblyAndIsLeftAlone) {
   EXPECT_NE(drive.out.find("FAIL 1: start failed: Saved game store"), std::string::npos) << drive.out;
   EXPECT_TRUE(Read(file) == bytes);
   EXPECT_FALSE(fs::exists(file + "-wal"));
+
+  // The way back that the message names.
+  Result list = RunProgram("save list --store " + file, Env());
+  EXPECT_EQ(list.status, 0);
+  EXPECT_NE(list.out.find("is damaged"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("1  "), std::string::npos) << list.out;
+  Result restore = RunProgram("save restore 1 --store " + file, Env());
+  EXPECT_EQ(restore.status, 0) << restore.out;
+  EXPECT_EQ(RunProgram("run --seconds 1 --quiet --store " + file, Env()).status, 0);
+  EXPECT_TRUE(Read(file + ".replaced") == bytes);
+}
+
+// A player's save moves to a machine whose locale writes numbers and dates another way.
+TEST_F(ProgramTest, ASaveMovesToAnotherMachineAndLocaleByExportAndImport) {
+  const std::string here = (dir / "here.db").string(), there = (dir / "there" / "save.db").string();
+  std::string play =
+      Write("play.drive",
+            "locale de-DE\nstart\ncall MainField.AddMoney \"125 \"\nexpect field MainField.CurrentMoney "
+            "\"1,62 k\"\nset int Pump_0_Lvl 2\n");
+  ASSERT_EQ(RunProgram("drive --store " + here + " " + play, Env()).status, 0);
+  const std::string json = (dir / "moved.json").string();
+  Result out = RunProgram("save export " + json + " --store " + here, Env());
+  ASSERT_EQ(out.status, 0) << out.out;
+  EXPECT_NE(Read(json).find("\"CurrentMoney\": \"1,62 k\""), std::string::npos) << Read(json);
+  Result in = RunProgram("save import " + json + " --locale en-US --store " + there, Env());
+  ASSERT_EQ(in.status, 0) << in.out;
+  std::string check =
+      Write("check.drive",
+            "locale en-US\nstart\nexpect field MainField.CurrentMoney \"1.62 k\"\nexpect int Pump_0_Lvl 2\n");
+  Result r = RunProgram("drive --store " + there + " " + check, Env());
+  EXPECT_EQ(r.status, 0) << r.out;
+
+  // A file the game would misread is refused with its line, and the save stays as it was.
+  std::string text = Read(json);
+  text.replace(text.find("\"1,62 k\""), 8, "\"1,62 kk\"");
+  std::string bad = Write("bad.json", text);
+  const std::string before = Read(there);
+  Result refused = RunProgram("save import " + bad + " --store " + there, Env());
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("is refused, line "), std::string::npos) << refused.out;
+  EXPECT_NE(refused.out.find("\"kk\" is no suffix"), std::string::npos) << refused.out;
+  EXPECT_TRUE(Read(there) == before);
 }
 
 // Stopped as a terminal or a service manager stops it: saved with the time of the stop, and nothing

@@ -496,7 +496,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, const Store
     openFiles.insert({::getpid(), st.st_dev, st.st_ino});
   }
   store->lastBackup_ = store->Now();
-  if (options.backups > 0) store->Backup();
+  // A new store holds nothing worth a backup, and would push a real one out.
+  if (options.backups > 0 && !store->values_.empty()) store->Backup();
   return store;
 }
 
