@@ -367,6 +367,7 @@ TEST_F(SqliteStoreTest, ADamagedStoreIsRefusedAndLeftAsItWas) {
     store->SetString("CurrentMoney", "12,4 M ");
     store->SetInt("DiamondsCount", 99);
   }
+  SqliteStore::Open(file_);  // backs it up
   ASSERT_TRUE(Exists(SqliteStore::BackupFile(file_, 1)));
   const std::string good = ReadAll(file_);
   ASSERT_EQ(good.size() % 4096, 0u);
