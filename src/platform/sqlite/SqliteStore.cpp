@@ -740,7 +740,7 @@ bool SqliteStore::Flush() {
   return true;
 }
 
-void SqliteStore::ReplaceAll(const std::map<std::string, Value, std::less<>>& values) {
+void SqliteStore::ReplaceAll(const Values& values) {
   if (!WritePending()) throw StoreError(Describe(file_) + " cannot be written: " + problem_);
   auto before = values_;
   for (const auto& [key, value] : values_)
@@ -804,7 +804,7 @@ std::string SqliteStore::Check(const fs::path& file) {
   return "";
 }
 
-std::map<std::string, SqliteStore::Value, std::less<>> SqliteStore::ReadAll(const fs::path& file) {
+SqliteStore::Values SqliteStore::ReadAll(const fs::path& file) {
   const std::string name = Describe(file);
   FdGuard fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (fd.Get() < 0) throw StoreError(name + " cannot be read: " + Errno(errno));

@@ -49,6 +49,7 @@ struct BackupInfo {
 class SqliteStore final : public KeyValueStore {
  public:
   using Value = std::variant<std::int32_t, std::string>;
+  using Values = std::map<std::string, Value, std::less<>>;
 
   // Opens the store in `file`, making the folder and a new store when the file is missing. A new
   // store is built beside it and renamed into place, so it is there whole or not at all; a file left
@@ -62,7 +63,7 @@ class SqliteStore final : public KeyValueStore {
   // only: the file and what is beside it are left as they were.
   static std::string Check(const std::filesystem::path& file);
   // Every value of the store in `file`, checked as Open checks them; throws StoreError as Open.
-  static std::map<std::string, Value, std::less<>> ReadAll(const std::filesystem::path& file);
+  static Values ReadAll(const std::filesystem::path& file);
   static std::filesystem::path BackupFile(const std::filesystem::path& file, int number);
   // The backups beside `file` that exist, newest first.
   static std::vector<BackupInfo> ListBackups(const std::filesystem::path& file);
@@ -87,7 +88,7 @@ class SqliteStore final : public KeyValueStore {
 
   // The store holds exactly `values` afterwards, written in one transaction. Throws StoreError when
   // it cannot be written; nothing changes then.
-  void ReplaceAll(const std::map<std::string, Value, std::less<>>& values);
+  void ReplaceAll(const Values& values);
   // A copy through SQLite's backup API as backup 1, the older ones moved up and the oldest dropped.
   // False, with SaveProblem() unchanged, when it could not be made.
   bool Backup();
@@ -113,7 +114,7 @@ class SqliteStore final : public KeyValueStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
-  std::map<std::string, Value, std::less<>> values_;
+  Values values_;
   // Set but not yet written; nullopt for a delete.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   std::string problem_;
