@@ -1,7 +1,7 @@
 # The two commands a newcomer needs are `make play` and `make test`; both set up a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan style bench clean
+.PHONY: deps build play test test-asan style bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -27,8 +27,15 @@ test-asan: deps
 style: deps
 	@scripts/check-style --jobs $(JOBS)
 
+# Each fuzzer for FUZZ_SECONDS (or FUZZ_RUNS inputs, FUZZ_JOBS processes apiece); see scripts/fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 bench: deps build
 	@build/bench/forecourt_bench
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-fuzz

@@ -1,0 +1,90 @@
+// The scene and template loader: any text as a scene file of the game, with every component type of
+// the game registered, loaded, made live and run for a few frames; and the same text as a template.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "platform/Analytics.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/EngineTypes.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SceneBuilder.h"
+#include "platform/Settings.h"
+#include "platform/icu/IcuLocale.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct World {
+  fc::Registry registry;
+  fs::path assets;
+  World() {
+    fc::RegisterEngineTypes(registry);
+    fc::RegisterGameTypes(registry);
+    // The game's templates and animations beside the scene under test.
+    assets = fs::temp_directory_path() / ("scene-fuzzer-" + std::to_string(::getpid()));
+    fs::create_directories(assets / "scenes");
+    const fs::path real = fs::path(FORECOURT_SOURCE_DIR) / "assets";
+    for (const char* folder : {"prefabs", "animations", "sprites"}) {
+      std::error_code ec;
+      if (fs::exists(real / folder)) fs::create_directory_symlink(real / folder, assets / folder, ec);
+    }
+  }
+  ~World() {
+    std::error_code ec;
+    fs::remove_all(assets, ec);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static World world;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::ofstream(world.assets / "scenes" / "Fuzz.json", std::ios::binary | std::ios::trunc) << text;
+
+  fc::NullLog log;
+  fc::SettableClock clock(fc::UtcTime(std::chrono::seconds(1797933600)));
+  static fc::FakeDevice device(fc::MakeIcuLocale("de-DE"));  // ICU's formats are slow to make
+  fc::MemoryStore store;
+  fc::RecordingAudio audio;
+  fc::RecordingAnalytics analytics;
+  fc::SeededRandom random;
+  fc::Settings settings;
+  fc::Services s;
+  s.log = &log;
+  s.clock = &clock;
+  s.device = &device;
+  s.store = &store;
+  s.audio = &audio;
+  s.analytics = &analytics;
+  s.random = &random;
+  s.settings = &settings;
+  fc::Engine engine(world.registry, s, world.assets);
+  try {
+    engine.LoadSceneNow("Fuzz");
+    for (int i = 0; i < 3; ++i) engine.RunFrame(fc::kFixedStepTicks);
+  } catch (const std::exception&) {
+    // Refused with a message: what the loader is for.
+  }
+  // The same text as a template copied into a scene.
+  try {
+    nlohmann::json doc = nlohmann::json::parse(text);
+    if (fc::Scene* scene = engine.CurrentScene()) fc::SceneBuilder::BuildCopy(engine, *scene, doc, nullptr, "fuzz");
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
