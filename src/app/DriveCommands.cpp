@@ -37,7 +37,9 @@ std::span<const DriveCommand> DriveCommands() {
       {"Device and store", "delete", "delete KEY", "remove KEY from the store", &S::DeleteKey},
 
       {"Running", "start", "start [SCENE]",
-       "open the store and load SCENE (default `MainField`) through its first frame", &S::StartCommand},
+       "open the store and load SCENE (default `MainField`) through its first frame; a store that is refused "
+       "(damaged, in use, not a save) fails the start with its message",
+       &S::StartCommand},
       {"Running", "advance", "advance SECONDS",
        "run frames at the fixed 1/60 s step until that much game time has passed; while paused, only the "
        "clock moves (time in the background); SECONDS is finite and not below 0",

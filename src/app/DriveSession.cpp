@@ -129,7 +129,7 @@ void DriveSession::Start(const std::string& scene) {
   try {
     OpenStore();
   } catch (const StoreError& e) {
-    throw Failure{std::string("start failed: ") + e.what()};
+    throw DriveFailure{std::string("start failed: ") + e.what()};
   }
   if (!engine_) {
     Services s;
