@@ -51,7 +51,7 @@ def objects():
     present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, 60), size=(84, 84), pivot=(0, 0.5),
                      active=False)
     # Shown by the SaveWarning component while the store cannot write (a full disk).
-    save_warning = obj("SaveWarning", rect(anchor=(0.5, 1), size=(512, 56), pos=(0, -86), pivot=(0.5, 1)),
+    save_warning = obj("SaveWarning", rect(anchor=(0.5, 0), size=(512, 56), pos=(0, 136), pivot=(0.5, 0)),
                        comp("Image", color="#c0392bee", cornerRadius=16, raycastTarget=False),
                        comp("Text", text="The game cannot be saved", fontSize=22, color=WHITE, alignment="center",
                             bold=True),
