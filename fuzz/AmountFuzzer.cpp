@@ -13,11 +13,11 @@
 namespace {
 
 const fc::NumberSymbols kSymbols[] = {
-    {",", ".", "-"},                       // de-DE
-    {".", ",", "-"},                       // en-US
-    {",", "\u202f", "-"},                  // fr-FR: a narrow no-break space between groups
-    {".", "\u2019", "\u2212"},             // de-CH, with a real minus sign
-    {"\u066b", "\u066c", "\u061c-"},       // ar: Arabic separators and a marked minus
+    {",", ".", "-"},                  // de-DE
+    {".", ",", "-"},                  // en-US
+    {",", "\u202f", "-"},             // fr-FR: a narrow no-break space between groups
+    {".", "\u2019", "\u2212"},        // de-CH, with a real minus sign
+    {"\u066b", "\u066c", "\u061c-"},  // ar: Arabic separators and a marked minus
 };
 
 void Check(bool ok) {

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& word : line.words) {
       std::string quoted = fc::QuoteDriveText(word.text);
       auto again = fc::ParseDriveScript("x " + quoted);
-      if (again.size() != 1 || again[0].words.size() != 2 || again[0].words[1].text != word.text) std::abort();
+      if (again.size() != 1 || again[0].words.size() != 2 || again[0].words[1].text != word.text)
+        std::abort();
     }
   }
   return 0;

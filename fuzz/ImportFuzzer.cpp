@@ -1,7 +1,7 @@
 // The reader of exported saved games: any text as the file given to `forecourt save import`.
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -11,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::unique_ptr<fc::Locale> locale = fc::MakeIcuLocale("de-DE");
   try {
-    auto values = fc::save_transfer::FromJson(std::string_view(reinterpret_cast<const char*>(data), size), *locale);
+    auto values =
+        fc::save_transfer::FromJson(std::string_view(reinterpret_cast<const char*>(data), size), *locale);
     // What it accepts, it writes back in a form it reads as the same values.
     try {
       if (fc::save_transfer::FromJson(fc::save_transfer::ToJson(values), *locale) != values) std::abort();

@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same text as a template copied into a scene.
   try {
     nlohmann::json doc = nlohmann::json::parse(text);
-    if (fc::Scene* scene = engine.CurrentScene()) fc::SceneBuilder::BuildCopy(engine, *scene, doc, nullptr, "fuzz");
+    if (fc::Scene* scene = engine.CurrentScene())
+      fc::SceneBuilder::BuildCopy(engine, *scene, doc, nullptr, "fuzz");
   } catch (const std::exception&) {
   }
   return 0;

@@ -21,13 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return d;
   }();
   const fs::path file = dir / "save.db";
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   try {
     fc::StoreOptions options;
     options.backups = 0;
     auto store = fc::SqliteStore::Open(file, options);
-    for (const std::string& key : store->Keys()) (void)store->GetString(key, store->GetInt(key, 0) ? "" : "x");
+    for (const std::string& key : store->Keys())
+      (void)store->GetString(key, store->GetInt(key, 0) ? "" : "x");
     store->SetString("CurrentMoney", "1,5 k ");
     store->Flush();
   } catch (const fc::StoreError&) {
