@@ -74,18 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   s.random = &random;
   s.settings = &settings;
   fc::Engine engine(world.registry, s, world.assets);
+  // A SceneError is the loader's answer to a bad file, and all that its callers catch; anything else
+  // escaping would end the game. Errors of the components' steps are the engine's to log.
   try {
     engine.LoadSceneNow("Fuzz");
-    for (int i = 0; i < 3; ++i) engine.RunFrame(fc::kFixedStepTicks);
-  } catch (const std::exception&) {
-    // Refused with a message: what the loader is for.
+  } catch (const fc::SceneError&) {
+    return 0;
   }
-  // The same text as a template copied into a scene.
-  try {
-    nlohmann::json doc = nlohmann::json::parse(text);
-    if (fc::Scene* scene = engine.CurrentScene())
-      fc::SceneBuilder::BuildCopy(engine, *scene, doc, nullptr, "fuzz");
-  } catch (const std::exception&) {
+  for (int i = 0; i < 3; ++i) engine.RunFrame(fc::kFixedStepTicks);
+  // The same text as a template copied into the scene.
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (!doc.is_discarded() && engine.CurrentScene()) {
+    try {
+      fc::SceneBuilder::BuildCopy(engine, *engine.CurrentScene(), doc, nullptr, "fuzz");
+    } catch (const fc::SceneError&) {
+    }
   }
   return 0;
 }

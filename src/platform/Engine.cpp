@@ -79,6 +79,11 @@ nlohmann::json Engine::ParseJsonFile(const std::filesystem::path& file) {
       reason = reason.substr(q + 2);
     throw SceneError(file.string() + ": line " + std::to_string(line) + ", column " + std::to_string(col) +
                      ": " + reason);
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1E8888") is an out_of_range, which says no position.
+    std::string reason = e.what();
+    if (auto p = reason.find("] "); p != std::string::npos) reason = reason.substr(p + 2);
+    throw SceneError(file.string() + ": " + reason);
   }
 }
 

@@ -129,8 +129,13 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::strin
     throw SceneError(source + ": the file must hold {\"objects\": [...]}");
   auto scene = std::make_unique<Scene>(engine, name);
   Builder b(engine, *scene, source, nullptr);
-  for (const auto& o : doc["objects"]) b.BuildObject(o, nullptr);
-  b.SetFields();
+  try {
+    for (const auto& o : doc["objects"]) b.BuildObject(o, nullptr);
+    b.SetFields();
+  } catch (const nlohmann::json::exception& e) {
+    // A value of the wrong JSON type where the builder reads it ("name": [...]) is a bad file too.
+    throw SceneError(source + ": " + e.what());
+  }
   return scene;
 }
 
@@ -142,6 +147,9 @@ SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohman
     root = &b.BuildObject(doc, parent);
     b.SetCopyRoot(root);
     b.SetFields();
+  } catch (const nlohmann::json::exception& e) {
+    if (root) scene.Discard(root);
+    throw SceneError("template " + std::string(source) + ": " + e.what());
   } catch (...) {
     if (root) scene.Discard(root);
     throw;

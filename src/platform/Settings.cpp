@@ -126,7 +126,8 @@ Settings Settings::Load(const std::filesystem::path& file, std::vector<std::stri
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only a parse error: a number too large for a double ("1E8888") is an out_of_range.
     problems.push_back("settings file " + file.string() + " is not valid JSON: " + WithoutLastRead(e.what()) +
                        "; the defaults are used");
     return settings;
