@@ -7,7 +7,6 @@
 #include "boosts/InitializeAD.h"
 #include "game/GameTypes.h"
 #include "game/MainField.h"
-#include "platform/Scene.h"
 #include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"

@@ -142,7 +142,7 @@ void AddSaveCommand(CLI::App& app) {
   CLI::App* cmd =
       app.add_subcommand("save", "The saved game's backups, and the save as a JSON file to move or keep");
   cmd->require_subcommand(1);
-  auto run = [](std::function<int()> f) {
+  auto run = [](const std::function<int()>& f) {
     int rc;
     try {
       rc = f();

@@ -309,7 +309,7 @@ Values FromJson(std::string_view text, const Locale& current) {
   Values values;
   std::map<std::string, std::size_t, std::less<>> lines;
   for (const Entry& e : reader.Entries()) {
-    if (lines.count(e.key)) throw ImportError(e.line, "\"" + e.key + "\" is there twice");
+    if (lines.contains(e.key)) throw ImportError(e.line, "\"" + e.key + "\" is there twice");
     lines[e.key] = e.line;
     std::optional<KeyKind> kind = KindOfKey(e.key);
     if (!kind) throw ImportError(e.line, "\"" + e.key + "\" is not a key of the saved game");
@@ -356,7 +356,11 @@ Values FromJson(std::string_view text, const Locale& current) {
       default:
         break;
     }
-    if (!problem.empty()) throw ImportError(lines[key], "\"" + key + "\": " + problem);
+    if (!problem.empty()) {
+      std::string reason = "\"" + key + "\": ";
+      reason += problem;
+      throw ImportError(lines[key], reason);
+    }
   }
   return values;
 }

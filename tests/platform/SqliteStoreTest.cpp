@@ -465,7 +465,7 @@ TEST_F(SqliteStoreTest, WritesThatFailStayPendingAndGoWithTheNextThatCan) {
       auto store = SqliteStore::Open(file_, options);
       store->SetString("CurrentMoney", "1,5 k ");
       store->SetInt("Pump_0_Lvl", 1);
-      if (store->SaveProblem() != "") return "a problem before the disk was full";
+      if (!store->SaveProblem().empty()) return "a problem before the disk was full";
       test::gDiskFull = true;
       store->SetString("CurrentMoney", "2,5 k ");
       store->SetString("TotalMoney", "3,5 k ");
@@ -478,7 +478,7 @@ TEST_F(SqliteStoreTest, WritesThatFailStayPendingAndGoWithTheNextThatCan) {
       test::gDiskFull = false;
       if (byFlush ? !store->Flush() : (store->SetInt("DiamondsCount", 54), false))
         return "no flush once freed";
-      if (store->SaveProblem() != "") return "the problem stayed: " + store->SaveProblem();
+      if (!store->SaveProblem().empty()) return "the problem stayed: " + store->SaveProblem();
       ::kill(::getpid(), SIGKILL);
       return "not killed";
     });

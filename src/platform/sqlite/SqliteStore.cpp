@@ -70,7 +70,7 @@ bool IsOpenHere(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return false;
   std::lock_guard lock(openFilesMutex);
-  return openFiles.count({::getpid(), st.st_dev, st.st_ino}) != 0;
+  return openFiles.contains({::getpid(), st.st_dev, st.st_ino});
 }
 
 // Closes the descriptor unless released.
@@ -554,13 +554,21 @@ SqliteStore::SqliteStore(fs::path file, int lockFd, StoreOptions options)
     : file_(std::move(file)), lockFd_(lockFd), options_(std::move(options)) {}
 
 SqliteStore::~SqliteStore() {
-  if (!pending_.empty()) WritePending();  // a last try
+  try {
+    if (!pending_.empty()) WritePending();  // a last try
+  } catch (...) {
+    // Out of memory on the way out: what was pending is lost as if the process had been killed.
+  }
   Close();
   if (lockFd_ >= 0) {
     struct stat st {};
     if (::fstat(lockFd_, &st) == 0) {
-      std::lock_guard lock(openFilesMutex);
-      openFiles.erase({::getpid(), st.st_dev, st.st_ino});
+      try {
+        std::lock_guard lock(openFilesMutex);
+        openFiles.erase({::getpid(), st.st_dev, st.st_ino});
+      } catch (...) {
+        // A mutex that cannot be locked: the entry stays, and this file is refused here from now on.
+      }
     }
     ::close(lockFd_);  // after SQLite has closed: this also ends the flock
   }
@@ -744,7 +752,7 @@ void SqliteStore::ReplaceAll(const Values& values) {
   if (!WritePending()) throw StoreError(Describe(file_) + " cannot be written: " + problem_);
   auto before = values_;
   for (const auto& [key, value] : values_)
-    if (!values.count(key)) pending_.emplace(key, std::nullopt);
+    if (!values.contains(key)) pending_.emplace(key, std::nullopt);
   for (const auto& [key, value] : values) pending_[key] = value;
   values_ = values;
   if (!WritePending()) {
