@@ -36,6 +36,7 @@ fuzz: deps
 
 bench: deps build
 	@build/bench/forecourt_bench
+	@build/bench/forecourt_front_bench
 
 clean:
 	rm -rf build build-debug build-asan build-fuzz

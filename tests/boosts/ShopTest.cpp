@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GameSetup.h"
 #include "game/GameTypes.h"
 #include "game/MainField.h"
 #include "support/TestEngine.h"
@@ -9,7 +8,7 @@ namespace fc::test {
 namespace {
 
 TEST(Shop, APurchasePlaysTheTickTockAndAShortBalancePlaysNothing) {
-  TestEngine t(RegisterGameTypes, FindAssets());
+  TestEngine t(RegisterGameTypes, GameAssets());
   t.store().SetInt("DiamondsCount", 300);
   t.Load("MainField");
   t.Frames(1);

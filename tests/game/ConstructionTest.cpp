@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GameSetup.h"
 #include "game/GameTypes.h"
 #include "game/MainField.h"
 #include "support/TestEngine.h"
@@ -11,7 +10,7 @@ namespace {
 // The game's own MainField scene, headless.
 class ConstructionTest : public ::testing::Test {
  protected:
-  ConstructionTest() : t(RegisterGameTypes, FindAssets()) {
+  ConstructionTest() : t(RegisterGameTypes, GameAssets()) {
     t.store().SetString("CurrentMoney", "999 Vg");
     t.Load("MainField");
     t.Frames(1);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSetup.h"
 #include "localization/TranslationCatalogue.h"
 #include "platform/Log.h"
 #include "platform/gettext/GettextPoReader.h"
@@ -149,7 +148,7 @@ const std::vector<std::vector<std::string>> kTellingRows = {
 const TranslationCatalogue& Shipped(std::vector<std::string>* problems = nullptr) {
   static MemoryLog log;
   static const TranslationCatalogue catalogue =
-      TranslationCatalogue::Build(GettextPoReader(), FindAssets() / "locale", log);
+      TranslationCatalogue::Build(GettextPoReader(), GameAssets() / "locale", log);
   if (problems) *problems = log.Lines();
   return catalogue;
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GameSetup.h"
 #include "game/GameTypes.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -11,7 +10,7 @@ namespace {
 
 // The game's own scene: the warning shows while the store cannot write, and no save claims success.
 TEST(SaveWarning, ShowsWhileTheStoreCannotWriteAndNoSaveClaimsSuccess) {
-  TestEngine t(RegisterGameTypes, FindAssets());
+  TestEngine t(RegisterGameTypes, GameAssets());
   t.Load("MainField");
   t.Frames(1);
   SceneObject* warning = t.scene().FindPath("HUD/SaveWarning");

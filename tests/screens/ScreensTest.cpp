@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/GameSetup.h"
 #include "game/GameTypes.h"
 #include "game/MainField.h"
 #include "platform/Canvas.h"
@@ -13,7 +12,7 @@ namespace {
 // The game's own MainField scene, headless.
 class ScreensTest : public ::testing::Test {
  protected:
-  ScreensTest() : t(RegisterGameTypes, FindAssets()) {}
+  ScreensTest() : t(RegisterGameTypes, GameAssets()) {}
   void Start() {
     t.Load("MainField");
     t.Frames(1);

@@ -39,6 +39,10 @@ std::filesystem::path TestAssets() {
   return std::filesystem::path(FORECOURT_TEST_DIR) / "assets";
 }
 
+std::filesystem::path GameAssets() {
+  return std::filesystem::path(FORECOURT_SOURCE_DIR) / "assets";
+}
+
 TestEngine::TestEngine(const std::function<void(Registry&)>& registerTypes, std::filesystem::path assets)
     : clock_(UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10))),
       device_(SimpleLocale::German(), [](std::string_view tag) -> std::unique_ptr<Locale> {

@@ -41,7 +41,10 @@ class SimpleLocale final : public Locale {
   NumberSymbols numbers_;
 };
 
+// The tests' own small scenes and templates (tests/assets).
 std::filesystem::path TestAssets();
+// The game's assets in the source tree, for tests that play the real scenes.
+std::filesystem::path GameAssets();
 
 class TestEngine {
  public:

@@ -1,4 +1,4 @@
-#include "support/FailingVfs.h"
+#include "platform/sqlite/FailingVfs.h"
 
 #include <sqlite3.h>
 

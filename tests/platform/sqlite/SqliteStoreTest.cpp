@@ -18,7 +18,7 @@
 #include <sqlite3.h>
 
 #include "platform/sqlite/SqliteStore.h"
-#include "support/FailingVfs.h"
+#include "platform/sqlite/FailingVfs.h"
 
 namespace fc {
 namespace {

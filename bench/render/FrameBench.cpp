@@ -84,7 +84,7 @@ void BM_FrameFullStation(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFullStation)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
-// The program beside the benchmark's folder (build/forecourt for build/bench/forecourt_bench), or
+// The program beside the benchmark's folder (build/forecourt for build/bench/forecourt_front_bench), or
 // $FORECOURT_BINARY.
 std::string ProgramPath() {
   if (const char* env = std::getenv("FORECOURT_BINARY"); env && *env) return env;
