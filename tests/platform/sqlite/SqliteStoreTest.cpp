@@ -17,8 +17,8 @@
 
 #include <sqlite3.h>
 
-#include "platform/sqlite/SqliteStore.h"
 #include "platform/sqlite/FailingVfs.h"
+#include "platform/sqlite/SqliteStore.h"
 
 namespace fc {
 namespace {
