@@ -178,7 +178,7 @@ std::string HeaderProblem(int fd) {
 bool LeftByInterruptedCreation(int fd, off_t size, const fs::path& file) {
   if (size == 0) return true;
   if (!HeaderProblem(fd).empty()) {
-    int j = ::open(Beside(file, "-journal").c_str(), O_RDONLY | O_CLOEXEC);
+    int j = ::open(Beside(file, "-journal").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (j < 0) return false;
     static constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     unsigned char h[20] = {};
@@ -202,7 +202,7 @@ void RemoveAbandoned(const fs::path& file) {
     for (const char* mark : kTemporaryMarks)
       temporary |= name.compare(stem.size(), std::strlen(mark), mark) == 0;
     if (!temporary || name.ends_with("-journal") || name.ends_with("-wal")) continue;
-    int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       std::error_code rm;
@@ -814,7 +814,8 @@ std::string SqliteStore::Check(const fs::path& file) {
 
 SqliteStore::Values SqliteStore::ReadAll(const fs::path& file) {
   const std::string name = Describe(file);
-  FdGuard fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // Without blocking, so that a pipe in its place is refused rather than waited on.
+  FdGuard fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) throw StoreError(name + " cannot be read: " + Errno(errno));
   struct stat st {};
   if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))

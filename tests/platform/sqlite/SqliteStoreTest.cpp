@@ -284,6 +284,11 @@ TEST_F(SqliteStoreTest, RefusesWhatCannotBeReadOrWritten) {
   EXPECT_EQ(SqliteStore::Open(file_)->GetInt("DiamondsCount", 0), 3);
 
   EXPECT_THAT(RefusalOf(dir_), HasSubstr("cannot be read or written"));
+  // A pipe in the save's place is refused, never waited on, by the game and by `forecourt save`.
+  const fs::path pipe = dir_ / "pipe.db";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  EXPECT_THAT(RefusalOf(pipe), HasSubstr("not a regular file"));
+  EXPECT_THAT(SqliteStore::Check(pipe), HasSubstr("not a regular file"));
 }
 
 // Where a text sits in a file: the tests damage values by their bytes, as a disk would.
