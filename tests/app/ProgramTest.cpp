@@ -232,8 +232,10 @@ TEST_F(ProgramTest, RunAndPlayStoppedBySigintOrSigtermSaveAndLeaveNoJournal) {
     auto started = std::chrono::system_clock::now();
     pid_t pid = ::fork();
     if (pid == 0) {
-      ::execl(FORECOURT_BINARY, FORECOURT_BINARY, "run", "--realtime", "--quiet", "--locale", "de-DE",
-              "--store", file.c_str(), static_cast<char*>(nullptr));
+      ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+      if (!std::freopen("/dev/null", "w", stdout)) ::_exit(126);
+      ::execl(FORECOURT_BINARY, FORECOURT_BINARY, c.command, c.mode, "--scene", "MainField", "--locale",
+              "de-DE", "--store", file.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::sleep(2);
@@ -244,7 +246,7 @@ TEST_F(ProgramTest, RunAndPlayStoppedBySigintOrSigtermSaveAndLeaveNoJournal) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
     auto values = SqliteStore::ReadAll(file);
-    ASSERT_TRUE(values.count("LastActive"));
+    ASSERT_TRUE(values.contains("LastActive"));
     auto saved = locale->ParseDateTime(std::get<std::string>(values.at("LastActive")));
     ASSERT_TRUE(saved.has_value());
     // The load wrote the time of the start; the stop wrote its own, seconds later.
