@@ -9,9 +9,20 @@
 
 #include "platform/gettext/GettextPoReader.h"
 
+namespace {
+
+// In memory where there is a tmpfs for it: the same reading, many times faster.
+std::filesystem::path TemporaryFolder() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                       : std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("po-fuzzer-" + std::to_string(::getpid()) + ".po");
+      TemporaryFolder() / ("po-fuzzer-" + std::to_string(::getpid()) + ".po");
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   fc::GettextPoReader reader;

@@ -35,11 +35,13 @@ struct World {
     fc::RegisterEngineTypes(registry);
     fc::RegisterGameTypes(registry);
     // The game's templates and animations beside the scene under test.
-    assets = fs::temp_directory_path() / ("scene-fuzzer-" + std::to_string(::getpid()));
+    // In memory where there is a tmpfs for it: the scene is written and read once a run.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    assets = base / ("scene-fuzzer-" + std::to_string(::getpid()));
     fs::create_directories(assets / "scenes");
     const fs::path real = fs::path(FORECOURT_SOURCE_DIR) / "assets";
     for (const char* folder : {"prefabs", "animations", "sprites"}) {
-      std::error_code ec;
       if (fs::exists(real / folder)) fs::create_directory_symlink(real / folder, assets / folder, ec);
     }
   }
