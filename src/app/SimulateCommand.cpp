@@ -72,7 +72,7 @@ class Player {
     for (int n = 0; n < 4; ++n) {
       SceneObject* o = m_.Pumps.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
-      if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->UpgradePrice, false});
+      if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->upgradePrice, false});
       if (!built && previousBuilt)
         out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
@@ -81,7 +81,7 @@ class Player {
     for (int n = 0; n < 6; ++n) {
       SceneObject* o = m_.Buildings.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
-      if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->UpgradePrice, false});
+      if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->upgradePrice, false});
       if (!built && previousBuilt)
         out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
@@ -112,8 +112,8 @@ class Player {
   }
   int Level(int place) const {
     if (!Built(place)) return 0;
-    return place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))->Get<FuelPump>()->PumpLvl
-                     : m_.Buildings.at(static_cast<std::size_t>(place - 4))->Get<Building>()->BuildingLvl;
+    return place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))->Get<FuelPump>()->level
+                     : m_.Buildings.at(static_cast<std::size_t>(place - 4))->Get<Building>()->level;
   }
 
  private:

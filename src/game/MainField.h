@@ -26,6 +26,7 @@ class RightCarSpawner;
 class LeftCarSpawner;
 class FuelPump;
 class Building;
+struct PlaceKind;
 struct NumberSymbols;
 class KeyValueStore;
 class UIController;
@@ -109,6 +110,7 @@ class MainField final : public Component {
   void SavePlayerData();
   void InitializePumpsValues();
   void InitializeBuildingsValues();
+  void InitializePlaceValues(const PlaceKind& kind);
 
   // ----- timed boosts: the timer elements the items read, and the multipliers -----
   SceneObject* SpeedBonusTimerX2 = nullptr;
@@ -193,6 +195,13 @@ class MainField final : public Component {
   void SetBuildingProcessTrue() { buildingProcessGoing = true; }
   void SendPumpValuesInCanvas();
   void SendBuildingValuesInCanvas();
+  // The operations above for any kind of place (station/PlaceKinds.h); the pump and building names
+  // are the ones the scene, scripts and tests call.
+  void UpgradePlace(const PlaceKind& kind, int number);
+  Routine BuildPlace(const PlaceKind& kind, int number);
+  void SendPlaceValuesInCanvas(const PlaceKind& kind);
+  void AfterPumpBuilt(int number);
+  void AfterBuildingBuilt(int number);
   // The money covers a price when GetMaxMoney of the two is the money text itself and a remainder it
   // owes is covered too (Wallet::Covers).
   bool Covers(const std::string& price) const;

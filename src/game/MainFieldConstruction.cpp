@@ -10,8 +10,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
-#include "station/Building.h"
-#include "station/FuelPump.h"
+#include "station/PlaceKinds.h"
+#include "station/ServicePlace.h"
 
 namespace fc {
 
@@ -45,40 +45,44 @@ void MainField::PlayBuildSound() {
   BuildSoundSource->Play();
 }
 
+// The operations of the scene and scripts, for pumps and for buildings.
 void MainField::UpgradePump(int PumpNumber) {
-  auto n = static_cast<std::size_t>(PumpNumber);
-  SceneObject* pumpObject = At(Pumps, n);
-  if (pumpObject && pumpObject->ActiveSelf()) {
-    FuelPump* pump = pumpObject->Get<FuelPump>();
-    if (pump && Covers(pump->UpgradePrice)) {
-      PlayBuildSound();
-      SubtractMoney(pump->UpgradePrice);
-      pump->UpgradePump();
-    }
-  } else if (n < PumpsBuldPrices.size() && Covers(PumpsBuldPrices[n])) {
-    SendEvent("builtPump" + std::to_string(PumpNumber + 1));
-    PlayBuildSound();
-    StartRoutine(CameraMovesToObj("pump", PumpNumber));
-    StartRoutine(BuildPump(PumpNumber));
-  }
-  SendMoneyInCanvas();
+  UpgradePlace(kPumpKind, PumpNumber);
+}
+void MainField::UpgradeBuilding(int BuildingNumber) {
+  UpgradePlace(kBuildingKind, BuildingNumber);
+}
+Routine MainField::BuildPump(int PumpNumber) {
+  return BuildPlace(kPumpKind, PumpNumber);
+}
+Routine MainField::BuildBuilding(int BuildingNumber) {
+  return BuildPlace(kBuildingKind, BuildingNumber);
+}
+void MainField::SendPumpValuesInCanvas() {
+  SendPlaceValuesInCanvas(kPumpKind);
+}
+void MainField::SendBuildingValuesInCanvas() {
+  SendPlaceValuesInCanvas(kBuildingKind);
 }
 
-void MainField::UpgradeBuilding(int BuildingNumber) {
-  auto n = static_cast<std::size_t>(BuildingNumber);
-  SceneObject* buildingObject = At(Buildings, n);
-  if (buildingObject && buildingObject->ActiveSelf()) {
-    Building* building = buildingObject->Get<Building>();
-    if (building && Covers(building->UpgradePrice)) {
+// A built place is upgraded when the money covers its price; an unbuilt one is built when the money
+// covers its build price: the camera flies there and the construction waits for the clouds.
+void MainField::UpgradePlace(const PlaceKind& kind, int number) {
+  auto n = static_cast<std::size_t>(number);
+  const std::vector<std::string>& buildPrices = this->*kind.buildPrices;
+  SceneObject* placeObject = At(this->*kind.places, n);
+  if (placeObject && placeObject->ActiveSelf()) {
+    ServicePlace* place = kind.placeOn(*placeObject);
+    if (place && Covers(place->upgradePrice)) {
       PlayBuildSound();
-      SubtractMoney(building->UpgradePrice);
-      building->UpgradeBuilding();
+      SubtractMoney(place->upgradePrice);
+      place->Upgrade();
     }
-  } else if (n < BuildingsBuldPrices.size() && Covers(BuildingsBuldPrices[n])) {
-    SendEvent("builtBuilding" + std::to_string(BuildingNumber + 1));
+  } else if (n < buildPrices.size() && Covers(buildPrices[n])) {
+    SendEvent(std::string(kind.builtEvent) + std::to_string(number + 1));
     PlayBuildSound();
-    StartRoutine(CameraMovesToObj("build", BuildingNumber));
-    StartRoutine(BuildBuilding(BuildingNumber));
+    StartRoutine(CameraMovesToObj(std::string(kind.name), number));
+    StartRoutine(BuildPlace(kind, number));
   }
   SendMoneyInCanvas();
 }
@@ -86,8 +90,8 @@ void MainField::UpgradeBuilding(int BuildingNumber) {
 Routine MainField::CameraMovesToObj(std::string objType, int objId) {
   if (SceneObject* menu = GetScene().FindActive("BuildingCanvas")) menu->SetActive(false);
   auto id = static_cast<std::size_t>(objId);
-  bool pump = objType == "pump";
-  Vec3 target = pump ? pumpPositions.at(id) : buildPositions.at(id);
+  const PlaceKind& kind = PlaceKindNamed(objType);
+  Vec3 target = kind.cameraTarget(*this, id);
   if (auto* pan = GetScene().FindComponent<CameraPan>()) pan->FlyWithParams(target, 2);
   std::vector<SceneObject*> clouds;
   if (allSprites) {
@@ -99,7 +103,7 @@ Routine MainField::CameraMovesToObj(std::string objType, int objId) {
   }
   co_await WaitSeconds(2);
   if (allSprites) {
-    allSprites->GetTransform().SetPosition(pump ? pumpCloudPositions.at(id) : buildCloudPositions.at(id));
+    allSprites->GetTransform().SetPosition(kind.cloudPosition(*this, id));
     for (SceneObject* o : clouds) o->SetActive(true);
   }
   co_await WaitSeconds(2);
@@ -121,78 +125,59 @@ std::string MainField::FirstUpgradePrice(const std::string& buildPrice) const {
   return p.RoundTo2().ToString(Numbers()) + " " + suffix;
 }
 
-Routine MainField::BuildPump(int PumpNumber) {
+// Once the clouds have signalled: the price is charged, the place is saved at level 1, the next row of
+// the menu opens and the one after it shows locked, and the place replaces its placeholder.
+Routine MainField::BuildPlace(const PlaceKind& kind, int number) {
   co_await WaitWhile([this] { return !buildingProcessGoing; });
-  auto n = static_cast<std::size_t>(PumpNumber);
-  std::string prefix = "Pump_" + std::to_string(PumpNumber);
-  SubtractMoney(PumpsBuldPrices.at(n));
-  Store().SetString(prefix + "_UpgradePrice", FirstUpgradePrice(PumpsBuldPrices.at(n)));
+  auto n = static_cast<std::size_t>(number);
+  const std::vector<std::string>& buildPrices = this->*kind.buildPrices;
+  std::string prefix = std::string(kind.keyPrefix) + std::to_string(number);
+  SubtractMoney(buildPrices.at(n));
+  Store().SetString(prefix + "_UpgradePrice", FirstUpgradePrice(buildPrices.at(n)));
   Store().SetInt(prefix + "_Lvl", 1);
-  if (!FirstBuildIsActive) {
-    Store().SetInt("FirstBuildIsActive", 1);
-    FirstBuildIsActive = true;
-    Show(ShopButton, true);
-    StartRoutine(ActivateBuffs());
+  (this->*kind.afterBuild)(number);
+  if (n + 1 < kind.count) {
+    Show(At(this->*kind.lockedRows, n), false);
+    Show(At(this->*kind.menuRows, n + 1), true);
   }
-  if (n <= 2) {
-    Show(At(HiddenPumpsMenuStrings, n), false);
-    Show(At(PumpsMenuStrings, n + 1), true);
-  }
-  if (n <= 1) Show(At(HiddenPumpsMenuStrings, n + 1), true);
-  Show(At(TrashPumps, n), false);
-  Show(At(Pumps, n), true);
+  if (n + 2 < kind.count) Show(At(this->*kind.lockedRows, n + 1), true);
+  Show(At(this->*kind.placeholders, n), false);
+  Show(At(this->*kind.places, n), true);
   buildingProcessGoing = false;
 }
 
-Routine MainField::BuildBuilding(int BuildingNumber) {
-  co_await WaitWhile([this] { return !buildingProcessGoing; });
-  auto n = static_cast<std::size_t>(BuildingNumber);
-  std::string prefix = "Building_" + std::to_string(BuildingNumber);
-  SubtractMoney(BuildingsBuldPrices.at(n));
-  Store().SetString(prefix + "_UpgradePrice", FirstUpgradePrice(BuildingsBuldPrices.at(n)));
-  Store().SetInt(prefix + "_Lvl", 1);
-  if (BuildingNumber == 1 && !SecondBuildIsActive) {
-    Store().SetInt("SecondBuildIsActive", 1);
-    SecondBuildIsActive = true;
-  }
-  if (n <= 4) {
-    Show(At(HiddenBuildingsMenuStrings, n), false);
-    Show(At(BuildingsMenuStrings, n + 1), true);
-  }
-  if (n <= 3) Show(At(HiddenBuildingsMenuStrings, n + 1), true);
-  Show(At(TrashBuildings, n), false);
-  Show(At(Buildings, n), true);
-  buildingProcessGoing = false;
+// The first pump opens the diamond shop and the reward offers.
+void MainField::AfterPumpBuilt(int /*number*/) {
+  if (FirstBuildIsActive) return;
+  Store().SetInt("FirstBuildIsActive", 1);
+  FirstBuildIsActive = true;
+  Show(ShopButton, true);
+  StartRoutine(ActivateBuffs());
 }
 
-void MainField::SendPumpValuesInCanvas() {
-  for (std::size_t n = 0; n < 4; ++n) {
-    SceneObject* pump = At(Pumps, n);
-    if (pump && pump->ActiveSelf()) {
-      Show(At(PumpsMenuStrings, n), true);
-      if (n <= 2) {
-        Show(At(PumpsMenuStrings, n + 1), true);
-        Show(At(HiddenPumpsMenuStrings, n), false);
-      }
-      if (n <= 1) Show(At(HiddenPumpsMenuStrings, n + 1), true);
-    } else if (n < PumpsBuldPrices.size()) {
-      SetSendText(At(PumpsMenuStrings, n), PumpsBuldPrices[n]);
-    }
-  }
+void MainField::AfterBuildingBuilt(int number) {
+  if (number != 1 || SecondBuildIsActive) return;
+  Store().SetInt("SecondBuildIsActive", 1);
+  SecondBuildIsActive = true;
 }
 
-void MainField::SendBuildingValuesInCanvas() {
-  for (std::size_t n = 0; n < 6; ++n) {
-    SceneObject* building = At(Buildings, n);
-    if (building && building->ActiveSelf()) {
-      Show(At(BuildingsMenuStrings, n), true);
-      if (n <= 4) {
-        Show(At(BuildingsMenuStrings, n + 1), true);
-        Show(At(HiddenBuildingsMenuStrings, n), false);
+// The menu as the saved game left it: the rows of built places and the next ones open, the next locked
+// one shown, and each unbuilt row's button priced.
+void MainField::SendPlaceValuesInCanvas(const PlaceKind& kind) {
+  const std::vector<std::string>& buildPrices = this->*kind.buildPrices;
+  const std::vector<SceneObject*>& menuRows = this->*kind.menuRows;
+  const std::vector<SceneObject*>& lockedRows = this->*kind.lockedRows;
+  for (std::size_t n = 0; n < kind.count; ++n) {
+    SceneObject* place = At(this->*kind.places, n);
+    if (place && place->ActiveSelf()) {
+      Show(At(menuRows, n), true);
+      if (n + 1 < kind.count) {
+        Show(At(menuRows, n + 1), true);
+        Show(At(lockedRows, n), false);
       }
-      if (n <= 3) Show(At(HiddenBuildingsMenuStrings, n + 1), true);
-    } else if (n < BuildingsBuldPrices.size()) {
-      SetSendText(At(BuildingsMenuStrings, n), BuildingsBuldPrices[n]);
+      if (n + 2 < kind.count) Show(At(lockedRows, n + 1), true);
+    } else if (n < buildPrices.size()) {
+      SetSendText(At(menuRows, n), buildPrices[n]);
     }
   }
 }

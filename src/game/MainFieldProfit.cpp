@@ -48,21 +48,18 @@ std::string MainField::CalculateCurrentProfit(bool) {
   const float m = static_cast<float>(carSpeedMultiplier);
   for (SceneObject* o : Pumps) {
     FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
-    if (!pump || pump->PumpMoneyByCycle.empty()) continue;
-    addTerm(boosted, pump->PumpMoneyByCycle, PumpCount(pump->ProcessingTimeInSeconds.ToFloat(), m));
-    addTerm(plain, pump->DefaultPumpMoneyByCycle,
-            PumpCountWithoutBoosts(pump->DefaultProcessingTimeInSeconds.ToFloat()));
+    if (!pump || pump->money.empty()) continue;
+    addTerm(boosted, pump->money, PumpCount(pump->processingTime.ToFloat(), m));
+    addTerm(plain, pump->defaultMoney, PumpCountWithoutBoosts(pump->defaultProcessingTime.ToFloat()));
   }
   for (SceneObject* o : Buildings) {
     Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
-    if (!building || building->MoneyByCycle.empty()) continue;
-    auto anim = BuildingAnimDurations.find(building->BuildingId);
+    if (!building || building->money.empty()) continue;
+    auto anim = BuildingAnimDurations.find(building->id);
     float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
-    addTerm(boosted, building->MoneyByCycle,
-            BuildingCount(building->ProcessingTimeInSeconds.ToFloat(), a, m));
+    addTerm(boosted, building->money, BuildingCount(building->processingTime.ToFloat(), a, m));
     // The speed factor counts here too, unlike for the pumps.
-    addTerm(plain, building->DefaultMoneyByCycle,
-            BuildingCount(building->DefaultProcessingTimeInSeconds.ToFloat(), a, m));
+    addTerm(plain, building->defaultMoney, BuildingCount(building->defaultProcessingTime.ToFloat(), a, m));
   }
   CurrentProfitPerMinute = boosted;
   if (startProcessFinished) {

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "station/CarRoutes.h"
+#include "station/PlaceKinds.h"
 
 namespace fc {
 
@@ -149,32 +150,27 @@ void MainField::SavePlayerData() {
 }
 
 void MainField::InitializePumpsValues() {
-  KeyValueStore& s = Store();
-  for (std::size_t n = 0; n < 4; ++n) {
-    std::string prefix = "Pump_" + std::to_string(n);
-    if (s.GetInt(prefix + "_Lvl", 0) <= 0) {
-      s.SetString(prefix + "_PumpMoneyByCycle", PumpsProfits.at(n));
-      s.SetString(prefix + "_StartPumpMoneyByCycle", PumpsProfits.at(n));
-      s.SetString(prefix + "_UpgradePrice", PumpsBuldPrices.at(n));
-    } else {
-      if (SceneObject* trash = TrashPumps.at(n)) trash->SetActive(false);
-      if (SceneObject* pump = Pumps.at(n)) pump->SetActive(true);
-    }
-  }
+  InitializePlaceValues(kPumpKind);
+}
+void MainField::InitializeBuildingsValues() {
+  InitializePlaceValues(kBuildingKind);
 }
 
-void MainField::InitializeBuildingsValues() {
+// An unbuilt place gets its first profit, build price (and processing time) under its keys; a built
+// one replaces its placeholder.
+void MainField::InitializePlaceValues(const PlaceKind& kind) {
   KeyValueStore& s = Store();
-  for (std::size_t n = 0; n < 6; ++n) {
-    std::string prefix = "Building_" + std::to_string(n);
+  const std::vector<std::string>& profits = this->*kind.profits;
+  for (std::size_t n = 0; n < kind.count; ++n) {
+    std::string prefix = std::string(kind.keyPrefix) + std::to_string(n);
     if (s.GetInt(prefix + "_Lvl", 0) <= 0) {
-      s.SetString(prefix + "_BuildingMoneyByCycle", BuildingsProfits.at(n));
-      s.SetString(prefix + "_StartBuildingMoneyByCycle", BuildingsProfits.at(n));
-      s.SetString(prefix + "_UpgradePrice", BuildingsBuldPrices.at(n));
-      s.SetInt(prefix + "_ProcessingTime", BuildingsProcessingTime.at(n));
+      s.SetString(prefix + std::string(kind.moneyKey), profits.at(n));
+      s.SetString(prefix + std::string(kind.startMoneyKey), profits.at(n));
+      s.SetString(prefix + "_UpgradePrice", (this->*kind.buildPrices).at(n));
+      if (kind.processingTimes) s.SetInt(prefix + "_ProcessingTime", (this->*kind.processingTimes).at(n));
     } else {
-      if (SceneObject* trash = TrashBuildings.at(n)) trash->SetActive(false);
-      if (SceneObject* building = Buildings.at(n)) building->SetActive(true);
+      if (SceneObject* placeholder = (this->*kind.placeholders).at(n)) placeholder->SetActive(false);
+      if (SceneObject* place = (this->*kind.places).at(n)) place->SetActive(true);
     }
   }
 }

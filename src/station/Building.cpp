@@ -8,12 +8,7 @@
 
 namespace fc {
 
-namespace {
-const PlaceKind kBuilding{
-    6, "_BuildingMoneyByCycle", "_StartBuildingMoneyByCycle", "", "Building initiated", false, false};
-}  // namespace
-
-Building::Building() : ServicePlace(kBuilding) {
+Building::Building() : ServicePlace(kBuildingKind) {
   MapBuildingsNames = {{"Cafe", 0},        {"Carwash", 1}, {"Hotdog", 2},
                        {"Autoservice", 3}, {"Pizza", 4},   {"Ramen", 5}};
 }
@@ -36,8 +31,8 @@ bool Building::ReadIdentity() {
     return false;
   }
   BuildingName = kind;
-  BuildingId = it->second;
-  keyPrefix = "Building_" + std::to_string(BuildingId);
+  id = it->second;
+  keyPrefix = std::string(kBuildingKind.keyPrefix) + std::to_string(id);
   return true;
 }
 

@@ -13,19 +13,7 @@ class Building final : public ServicePlace {
   Building();
   static void Describe(TypeBuilder<Building>& t);
 
-  int& BuildingId = id;
   std::string BuildingName;
-  int& BuildingLvl = level;
-  std::string& MoneyByCycle = money;
-  std::string& DefaultMoneyByCycle = defaultMoney;
-  std::string& StartMoneyByCycle = startMoney;
-  std::string& DefaultStartMoneyByCycle = defaultStartMoney;
-  DecimalNumber& ProcessingTimeInSeconds = processingTime;
-  DecimalNumber& DefaultProcessingTimeInSeconds = defaultProcessingTime;
-  std::string& UpgradePrice = upgradePrice;
-  int& MaxParkingSpaces = maxParkingSpaces;
-  std::vector<bool>& ParkingSpaces = parkingSpaces;
-  SceneObject*& BuildingMenuString = menuRow;
   std::map<std::string, int> MapBuildingsNames;
 
   Routine ServiceCar(int parkingSpaceIndex) { return Serve(parkingSpaceIndex); }

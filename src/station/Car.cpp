@@ -48,7 +48,7 @@ Routine Car::Journey() {
     anim.SetInteger("PumpSpaceNum", -2);
     co_return;
   }
-  pumpId = pump->PumpId;
+  pumpId = pump->id;
   anim.Play("MoveToPump" + std::to_string(pumpId) + "_" + std::to_string(space));
   co_await WaitForState(false);
   co_await WaitUntil([this] { return movingToPumpFinished; });

@@ -9,13 +9,7 @@
 
 namespace fc {
 
-namespace {
-const PlaceKind kPump{
-    2, "_PumpMoneyByCycle", "_StartPumpMoneyByCycle", "Pump initiate start", "Pump initiated", true, true};
-constexpr int kPumpCount = 4;  // the cars' routes and the manager's lists know four pumps
-}  // namespace
-
-FuelPump::FuelPump() : ServicePlace(kPump) {}
+FuelPump::FuelPump() : ServicePlace(kPumpKind) {}
 
 bool FuelPump::ReadIdentity() {
   // Fuel_Pump_3 is pump 2: the number is the third "_" part, counted from 1.
@@ -29,7 +23,8 @@ bool FuelPump::ReadIdentity() {
     const char* b = name.data() + second + 1;
     const char* e = name.data() + (end == std::string::npos ? name.size() : end);
     auto r = std::from_chars(b, e, number);
-    ok = r.ec == std::errc() && r.ptr == e && b != e && number >= 1 && number <= kPumpCount;
+    ok = r.ec == std::errc() && r.ptr == e && b != e && number >= 1 &&
+         number <= static_cast<int>(kPumpKind.count);
   }
   if (!ok) {
     GetLog().Write("Pump object '" + name +
@@ -37,8 +32,8 @@ bool FuelPump::ReadIdentity() {
                    "name; it serves no car");
     return false;
   }
-  PumpId = number - 1;
-  PumpName = "Pump_" + std::to_string(PumpId);
+  id = number - 1;
+  keyPrefix = std::string(kPumpKind.keyPrefix) + std::to_string(id);
   return true;
 }
 

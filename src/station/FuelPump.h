@@ -12,21 +12,6 @@ class FuelPump final : public ServicePlace {
   FuelPump();
   static void Describe(TypeBuilder<FuelPump>& t);
 
-  // The game's names for the shared state.
-  int& PumpId = id;
-  int& PumpLvl = level;
-  std::string& PumpName = keyPrefix;
-  std::string& PumpMoneyByCycle = money;
-  std::string& DefaultPumpMoneyByCycle = defaultMoney;
-  DecimalNumber& ProcessingTimeInSeconds = processingTime;
-  DecimalNumber& DefaultProcessingTimeInSeconds = defaultProcessingTime;
-  std::string& UpgradePrice = upgradePrice;
-  int& MaxParkingSpaces = maxParkingSpaces;
-  std::vector<bool>& ParkingSpaces = parkingSpaces;
-  SceneObject*& BuildingMenuString = menuRow;
-  std::string& StartPumpMoneyByCycle = startMoney;
-  std::string& DefaultStartPumpMoneyByCycle = defaultStartMoney;
-
   Routine Fueling(int SpaceId) { return Serve(SpaceId); }
   Routine FuelingProcess(int SpaceId) { return ServeProcess(SpaceId); }
   void UpgradePump() { Upgrade(); }

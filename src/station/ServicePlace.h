@@ -16,21 +16,11 @@
 #include "platform/Random.h"
 #include "platform/Registry.h"
 #include "station/DecimalNumberField.h"
+#include "station/PlaceKinds.h"
 
 namespace fc {
 
 class MainField;
-
-// What a pump and a building differ in, as data.
-struct PlaceKind {
-  int maxParkingSpaces;
-  std::string_view moneyKey;       // after the key prefix: "_PumpMoneyByCycle"
-  std::string_view startMoneyKey;  // "_StartPumpMoneyByCycle"
-  std::string_view startLog;       // written before creation; empty for none
-  std::string_view initiatedLog;   // written once the keys are read
-  bool logsAccelerationJoin;       // "timeInSeconds {0}" before joining the acceleration offer
-  bool levelKeyFirst;              // upgrade writes level, profit, price (else profit, price, level)
-};
 
 class ServicePlace : public Component {
  public:
@@ -61,7 +51,7 @@ class ServicePlace : public Component {
   bool InService() const { return inService_; }
   const PlaceKind& Kind() const { return kind_; }
 
-  // The state, under neutral names; FuelPump and Building give it the names the game uses.
+  // The state. FuelPump and Building register it under the names the game uses (PumpLvl, BuildingLvl).
   int id = 0;
   int level = 0;
   std::string keyPrefix;  // "Pump_0", "Building_3"

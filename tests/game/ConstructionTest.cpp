@@ -2,6 +2,7 @@
 
 #include "game/GameTypes.h"
 #include "game/MainField.h"
+#include "station/PlaceKinds.h"
 #include "support/TestEngine.h"
 
 namespace fc::test {
@@ -19,6 +20,30 @@ class ConstructionTest : public ::testing::Test {
   TestEngine t;
   MainField* m;
 };
+
+// The table of place kinds and the scene describe the same places: every list the manager walks for a
+// kind holds one entry per place, so a count or a list that changes alone is caught here rather than by
+// a construction that fails on the last place.
+TEST_F(ConstructionTest, TheSceneHoldsEveryListOfEachPlaceKindOncePerPlace) {
+  for (const PlaceKind* kind : {&kPumpKind, &kBuildingKind}) {
+    SCOPED_TRACE(std::string(kind->name));
+    EXPECT_EQ((m->*kind->places).size(), kind->count);
+    EXPECT_EQ((m->*kind->placeholders).size(), kind->count);
+    EXPECT_EQ((m->*kind->menuRows).size(), kind->count);
+    EXPECT_EQ((m->*kind->lockedRows).size(), kind->count - 1);  // the first row is never locked
+    EXPECT_EQ((m->*kind->profits).size(), kind->count);
+    EXPECT_EQ((m->*kind->buildPrices).size(), kind->count);
+    if (kind->processingTimes) {
+      EXPECT_EQ((m->*kind->processingTimes).size(), kind->count);
+    }
+    for (std::size_t n = 0; n < kind->count; ++n) {
+      ASSERT_NE((m->*kind->places)[n], nullptr);
+      EXPECT_NE(kind->placeOn(*(m->*kind->places)[n]), nullptr) << n;
+      EXPECT_NO_THROW(kind->cameraTarget(*m, n));
+      EXPECT_NO_THROW(kind->cloudPosition(*m, n));
+    }
+  }
+}
 
 TEST_F(ConstructionTest, BuildingAndUpgradingPlayTheConstructionSoundFromATenthOfASecond) {
   m->UpgradePump(0);

@@ -131,7 +131,7 @@ TEST_F(RoadTest, ACarRefuelsAtTheOnlyPumpAndLeavesWhenNoServiceIsBuilt) {
   Animator& anim = *car->animationController;
   FuelPump& pump = *manager->Pumps[0]->Get<FuelPump>();
   EXPECT_EQ(car->pumpId, 0);
-  EXPECT_EQ(std::count(pump.ParkingSpaces.begin(), pump.ParkingSpaces.end(), true), 1);
+  EXPECT_EQ(std::count(pump.parkingSpaces.begin(), pump.parkingSpaces.end(), true), 1);
   EXPECT_EQ(anim.CurrentStateName(), "Entrance");  // the drive to the pump waits for the entrance
   t.Seconds(CarRoutes::kEntrance + 0.1);
   EXPECT_EQ(anim.CurrentStateName().rfind("MoveToPump0_", 0), 0u);
@@ -187,9 +187,9 @@ TEST_F(RoadTest, ACarHeldBackOnTheServiceRoadStartsItsServiceAFullStateLengthAft
   box.SetActive(false);
   // Unhindered, the car would have been served 8.5 + 2.25 + 5 s after it appeared.
   t.Seconds(toCafe + 5 - 0.2);
-  EXPECT_TRUE(cafe.ParkingSpaces[space]);
+  EXPECT_TRUE(cafe.parkingSpaces[space]);
   t.Seconds(0.4);
-  EXPECT_FALSE(cafe.ParkingSpaces[space]);
+  EXPECT_FALSE(cafe.parkingSpaces[space]);
 }
 
 TEST_F(RoadTest, EveryCarFollowsTheCarSpeedFactorInTheFrameAfterItChanges) {

@@ -20,19 +20,19 @@ class Driver final : public Component {
 
 TEST_F(ServicePlaceTest, PlacesWithoutStoredKeysStartFromTheDefaults) {
   FuelPump& pump = Build<FuelPump>("Fuel_Pump_1");
-  EXPECT_EQ(pump.PumpLvl, 1);
-  EXPECT_EQ(pump.PumpMoneyByCycle, "125 ");
-  EXPECT_EQ(pump.DefaultPumpMoneyByCycle, "125 ");
-  EXPECT_EQ(pump.StartPumpMoneyByCycle, "125 ");
-  EXPECT_EQ(pump.UpgradePrice, "100 ");
-  EXPECT_EQ(pump.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
-  EXPECT_EQ(pump.ParkingSpaces, std::vector<bool>(2, false));
+  EXPECT_EQ(pump.level, 1);
+  EXPECT_EQ(pump.money, "125 ");
+  EXPECT_EQ(pump.defaultMoney, "125 ");
+  EXPECT_EQ(pump.startMoney, "125 ");
+  EXPECT_EQ(pump.upgradePrice, "100 ");
+  EXPECT_EQ(pump.processingTime, DecimalNumber::FromInt(1));
+  EXPECT_EQ(pump.parkingSpaces, std::vector<bool>(2, false));
   Building& cafe = Build<Building>("Building_cafe");
-  EXPECT_EQ(cafe.BuildingLvl, 1);
-  EXPECT_EQ(cafe.MoneyByCycle, "125 ");
-  EXPECT_EQ(cafe.UpgradePrice, "100 ");
-  EXPECT_EQ(cafe.ProcessingTimeInSeconds, DecimalNumber::FromInt(5));
-  EXPECT_EQ(cafe.ParkingSpaces, std::vector<bool>(6, false));
+  EXPECT_EQ(cafe.level, 1);
+  EXPECT_EQ(cafe.money, "125 ");
+  EXPECT_EQ(cafe.upgradePrice, "100 ");
+  EXPECT_EQ(cafe.processingTime, DecimalNumber::FromInt(5));
+  EXPECT_EQ(cafe.parkingSpaces, std::vector<bool>(6, false));
   EXPECT_EQ(t.log().Lines(),
             (std::vector<std::string>{"Pump initiate start", "Pump initiated", "Building initiated"}));
   // The menu row shows the profit, the upgrade price and the level.
@@ -50,16 +50,16 @@ TEST_F(ServicePlaceTest, StoredKeysAreReadUnderThePlacesIdFromTheName) {
   t.store().SetInt("Building_4_ProcessingTime", 9);
   t.store().SetInt("Building_4_Lvl", 3);
   FuelPump& pump = Build<FuelPump>("Fuel_Pump_3");
-  EXPECT_EQ(pump.PumpId, 2);
-  EXPECT_EQ(pump.PumpName, "Pump_2");
-  EXPECT_EQ(pump.PumpLvl, 7);
-  EXPECT_EQ(pump.PumpMoneyByCycle, "1,5 k");
-  EXPECT_EQ(pump.StartPumpMoneyByCycle, "540 ");
-  EXPECT_EQ(pump.UpgradePrice, "2,5 k");
-  EXPECT_EQ(pump.ProcessingTimeInSeconds.ToString(t.device().CurrentLocale().Numbers()), "0,5");
+  EXPECT_EQ(pump.id, 2);
+  EXPECT_EQ(pump.keyPrefix, "Pump_2");
+  EXPECT_EQ(pump.level, 7);
+  EXPECT_EQ(pump.money, "1,5 k");
+  EXPECT_EQ(pump.startMoney, "540 ");
+  EXPECT_EQ(pump.upgradePrice, "2,5 k");
+  EXPECT_EQ(pump.processingTime.ToString(t.device().CurrentLocale().Numbers()), "0,5");
   Building& pizza = Build<Building>("Building_pizza");
-  EXPECT_EQ(pizza.BuildingLvl, 3);
-  EXPECT_EQ(pizza.ProcessingTimeInSeconds, DecimalNumber::FromInt(9));
+  EXPECT_EQ(pizza.level, 3);
+  EXPECT_EQ(pizza.processingTime, DecimalNumber::FromInt(9));
 }
 
 TEST_F(ServicePlaceTest, BuildingKindsComeFromTheSecondPartOfTheName) {
@@ -68,7 +68,7 @@ TEST_F(ServicePlaceTest, BuildingKindsComeFromTheSecondPartOfTheName) {
                                                {"Building_pizza", 4},  {"Building_ramen", 5}};
   for (auto [name, id] : kinds) {
     Building& b = Build<Building>(name);
-    EXPECT_EQ(b.BuildingId, id) << name;
+    EXPECT_EQ(b.id, id) << name;
     EXPECT_EQ(b.BuildingName.substr(1), std::string(name).substr(10)) << name;
     EXPECT_TRUE(b.InService()) << name;
   }
@@ -100,15 +100,15 @@ TEST_F(ServicePlaceTest, FreeSpacesAreReservedUntilNoneIsLeft) {
   std::sort(given.begin(), given.end());
   EXPECT_EQ(given, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(b.GetFreeParkingSpace(), -1);
-  EXPECT_EQ(b.ParkingSpaces, std::vector<bool>(6, true));
-  b.ParkingSpaces[3] = false;
+  EXPECT_EQ(b.parkingSpaces, std::vector<bool>(6, true));
+  b.parkingSpaces[3] = false;
   EXPECT_EQ(b.GetFreeParkingSpace(), 3);
 
   FuelPump& p = Build<FuelPump>("Fuel_Pump_1");
-  p.ParkingSpaces[1] = true;
+  p.parkingSpaces[1] = true;
   EXPECT_EQ(p.GetFreeParkingSpace(), 0);
   EXPECT_EQ(p.GetFreeParkingSpace(), -1);
-  EXPECT_EQ(p.ParkingSpaces, std::vector<bool>(2, true));
+  EXPECT_EQ(p.parkingSpaces, std::vector<bool>(2, true));
 }
 
 TEST_F(ServicePlaceTest, TheFirstSpaceOfAnEmptyPlaceIsUniformlyRandom) {
@@ -119,9 +119,9 @@ TEST_F(ServicePlaceTest, TheFirstSpaceOfAnEmptyPlaceIsUniformlyRandom) {
   const int runs = 3000;
   for (int i = 0; i < runs; ++i) {
     ++pumpFirst[p.GetFreeParkingSpace()];
-    p.ParkingSpaces.assign(2, false);
+    p.parkingSpaces.assign(2, false);
     ++buildingFirst[b.GetFreeParkingSpace()];
-    b.ParkingSpaces.assign(6, false);
+    b.parkingSpaces.assign(6, false);
   }
   EXPECT_NEAR(pumpFirst[0], runs / 2.0, runs / 20.0);
   for (int n : buildingFirst) EXPECT_NEAR(n, runs / 6.0, runs / 30.0);
@@ -138,10 +138,10 @@ TEST_F(ServicePlaceTest, ACarIsServedForTheProcessingTimeThenPaidForAndItsSpaceF
   RoutineHandle visit = d.StartRoutine(d.Visit(p, space));
   t.Seconds(59.0 / 60);
   EXPECT_EQ(Money(), before);
-  EXPECT_TRUE(p.ParkingSpaces[static_cast<std::size_t>(space)]);
+  EXPECT_TRUE(p.parkingSpaces[static_cast<std::size_t>(space)]);
   t.Frames(1);
   EXPECT_EQ(Money(), "1,62 k");
-  EXPECT_FALSE(p.ParkingSpaces[static_cast<std::size_t>(space)]);
+  EXPECT_FALSE(p.parkingSpaces[static_cast<std::size_t>(space)]);
   EXPECT_FALSE(visit.IsRunning());
 }
 
@@ -158,7 +158,7 @@ TEST_F(ServicePlaceTest, PaymentAndReleaseHappenEvenWhenTheCarIsGone) {
   t.Seconds(4.1);
   EXPECT_EQ(t.scene().FindAny("Car"), nullptr);
   EXPECT_EQ(Money(), "1,62 k");
-  EXPECT_EQ(b.ParkingSpaces, std::vector<bool>(6, false));
+  EXPECT_EQ(b.parkingSpaces, std::vector<bool>(6, false));
 }
 
 TEST_F(ServicePlaceTest, TheGlobalMoneyMultiplierPaysThatManyTimes) {
@@ -177,26 +177,26 @@ TEST_F(ServicePlaceTest, TheGlobalMoneyMultiplierPaysThatManyTimes) {
 TEST_F(ServicePlaceTest, UpgradeRaisesLevelAndProfitByTheIncrementAndThePriceByNinePercent) {
   FuelPump& p = Build<FuelPump>("Fuel_Pump_1");
   p.UpgradePump();
-  EXPECT_EQ(p.PumpLvl, 2);
-  EXPECT_EQ(p.PumpMoneyByCycle, "250 ");
-  EXPECT_EQ(p.DefaultPumpMoneyByCycle, "250 ");
+  EXPECT_EQ(p.level, 2);
+  EXPECT_EQ(p.money, "250 ");
+  EXPECT_EQ(p.defaultMoney, "250 ");
   EXPECT_EQ(t.store().GetInt("Pump_0_Lvl", 0), 2);
   EXPECT_EQ(t.store().GetString("Pump_0_PumpMoneyByCycle", ""), "250 ");
-  EXPECT_EQ(t.store().GetString("Pump_0_UpgradePrice", ""), p.UpgradePrice);
+  EXPECT_EQ(t.store().GetString("Pump_0_UpgradePrice", ""), p.upgradePrice);
   EXPECT_EQ(MenuText(p, "Lvl/Text"), "2");
   EXPECT_EQ(MenuText(p, "Text_Info/actualProfitString/Text_Info"), "250 ");
-  EXPECT_EQ(MenuText(p, "Button_Send/Text_Send"), p.UpgradePrice);
+  EXPECT_EQ(MenuText(p, "Button_Send/Text_Send"), p.upgradePrice);
 
   const std::pair<const char*, const char*> prices[] = {
       {"100 ", "109,00 "}, {"990 ", "1,08 k"}, {"999,99 k", "1,09 M"}};
   Building& b = Build<Building>("Building_hotdog");
   for (auto [before, after] : prices) {
-    b.UpgradePrice = before;
+    b.upgradePrice = before;
     b.UpgradeBuilding();
-    EXPECT_EQ(b.UpgradePrice, after) << before;
+    EXPECT_EQ(b.upgradePrice, after) << before;
     EXPECT_EQ(t.store().GetString("Building_2_UpgradePrice", ""), after);
   }
-  EXPECT_EQ(b.BuildingLvl, 4);
+  EXPECT_EQ(b.level, 4);
   EXPECT_EQ(t.store().GetInt("Building_2_Lvl", 0), 4);
   EXPECT_EQ(t.store().GetString("Building_2_BuildingMoneyByCycle", ""), "500 ");
 }
@@ -208,8 +208,8 @@ TEST_F(ServicePlaceTest, ASpeedBoostShortensServicesThatStartDuringIt) {
   p.StartRoutine(p.FuelingProcess(p.GetFreeParkingSpace()));
   t.Seconds(0.5);
   p.ImproveProcessingByTime(10, 2);
-  EXPECT_EQ(p.ProcessingTimeInSeconds.ToString(t.device().CurrentLocale().Numbers()), "0,5");
-  EXPECT_EQ(p.DefaultProcessingTimeInSeconds, DecimalNumber::FromInt(1));
+  EXPECT_EQ(p.processingTime.ToString(t.device().CurrentLocale().Numbers()), "0,5");
+  EXPECT_EQ(p.defaultProcessingTime, DecimalNumber::FromInt(1));
   t.Seconds(0.45);
   EXPECT_EQ(Money(), "1,5 k ");
   t.Seconds(0.1);
@@ -218,17 +218,17 @@ TEST_F(ServicePlaceTest, ASpeedBoostShortensServicesThatStartDuringIt) {
   t.Seconds(0.5);
   EXPECT_EQ(Money(), "1,74 k");
   t.Seconds(9);
-  EXPECT_EQ(p.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
+  EXPECT_EQ(p.processingTime, DecimalNumber::FromInt(1));
 
   // Two overlapping speed boosts come back to the plain time in either order.
   Building& b = Build<Building>("Building_cafe");
   b.ImproveProcessingByTime(4, 5);
-  EXPECT_EQ(b.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
+  EXPECT_EQ(b.processingTime, DecimalNumber::FromInt(1));
   b.ImproveProcessingByTime(2, 2);
   t.Seconds(3);
-  EXPECT_EQ(b.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
+  EXPECT_EQ(b.processingTime, DecimalNumber::FromInt(1));
   t.Seconds(2);
-  EXPECT_EQ(b.ProcessingTimeInSeconds, DecimalNumber::FromInt(5));
+  EXPECT_EQ(b.processingTime, DecimalNumber::FromInt(5));
 }
 
 TEST_F(ServicePlaceTest, AnIncomeBoostMultipliesTheLiveProfitAndUndoesItFromItsKeptValues) {
@@ -246,44 +246,44 @@ TEST_F(ServicePlaceTest, AnIncomeBoostMultipliesTheLiveProfitAndUndoesItFromItsK
   };
   FuelPump& p = Build<FuelPump>("Fuel_Pump_1");
   for (const Case& c : cases) {
-    p.PumpMoneyByCycle = c.profit;
-    p.DefaultPumpMoneyByCycle = c.profit;
+    p.money = c.profit;
+    p.defaultMoney = c.profit;
     p.ImproveMoneyByTime(5, c.multiplier);
-    EXPECT_EQ(p.PumpMoneyByCycle, c.during) << c.profit;
+    EXPECT_EQ(p.money, c.during) << c.profit;
     EXPECT_EQ(MenuText(p, "Text_Info/actualProfitString/Text_Info"), c.during);
-    EXPECT_EQ(p.DefaultPumpMoneyByCycle, c.profit);
+    EXPECT_EQ(p.defaultMoney, c.profit);
     t.Seconds(5);
-    EXPECT_EQ(p.PumpMoneyByCycle, c.after) << c.profit;
+    EXPECT_EQ(p.money, c.after) << c.profit;
     EXPECT_EQ(MenuText(p, "Text_Info/actualProfitString/Text_Info"), c.after);
   }
-  EXPECT_EQ(p.StartPumpMoneyByCycle, "125 ");
+  EXPECT_EQ(p.startMoney, "125 ");
 }
 
 TEST_F(ServicePlaceTest, OverlappingIncomeBoostsEachUndoWhatTheyDid) {
   Building& b = Build<Building>("Building_cafe");
-  b.MoneyByCycle = "100 ";
+  b.money = "100 ";
   b.ImproveMoneyByTime(2, 2);  // 200
   b.ImproveMoneyByTime(4, 5);  // 1 k, kept by the x5 boost
-  EXPECT_EQ(b.MoneyByCycle, "1 k");
+  EXPECT_EQ(b.money, "1 k");
   t.Seconds(2);
-  EXPECT_EQ(b.MoneyByCycle, "100 ");  // the x2 boost writes back 200 / 2
+  EXPECT_EQ(b.money, "100 ");  // the x2 boost writes back 200 / 2
   t.Seconds(2);
-  EXPECT_EQ(b.MoneyByCycle, "200,0 ");  // and the x5 boost 1 k / 5
-  EXPECT_EQ(b.DefaultMoneyByCycle, "125 ");
+  EXPECT_EQ(b.money, "200,0 ");  // and the x5 boost 1 k / 5
+  EXPECT_EQ(b.defaultMoney, "125 ");
 }
 
 TEST_F(ServicePlaceTest, AnUpgradeDuringAnIncomeBoostAddsTheBoostedIncrementToTheLiveProfitOnly) {
   Building& b = Build<Building>("Building_carwash");
   b.ImproveMoneyByTime(10, 2);
-  EXPECT_EQ(b.MoneyByCycle, "250 ");
-  EXPECT_EQ(b.StartMoneyByCycle, "250 ");
+  EXPECT_EQ(b.money, "250 ");
+  EXPECT_EQ(b.startMoney, "250 ");
   b.UpgradeBuilding();
-  EXPECT_EQ(b.MoneyByCycle, "500 ");
-  EXPECT_EQ(b.DefaultMoneyByCycle, "250 ");
+  EXPECT_EQ(b.money, "500 ");
+  EXPECT_EQ(b.defaultMoney, "250 ");
   EXPECT_EQ(t.store().GetString("Building_1_BuildingMoneyByCycle", ""), "250 ");
   t.Seconds(10);
   // The end of the boost writes back the profit from before the upgrade.
-  EXPECT_EQ(b.MoneyByCycle, "125 ");
+  EXPECT_EQ(b.money, "125 ");
 }
 
 TEST_F(ServicePlaceTest, APlaceBuiltDuringBoostsJoinsThemForTheTimeTheirLabelsShow) {
@@ -293,14 +293,14 @@ TEST_F(ServicePlaceTest, APlaceBuiltDuringBoostsJoinsThemForTheTimeTheirLabelsSh
   ShowTimer(manager->GlobalBonusTimerAcceleration, "01:00");
   FuelPump& p = Build<FuelPump>("Fuel_Pump_1");
   EXPECT_TRUE(t.log().Contains("timeInSeconds 60"));
-  EXPECT_EQ(p.ProcessingTimeInSeconds.ToString(t.device().CurrentLocale().Numbers()), "0,125");
-  EXPECT_EQ(p.PumpMoneyByCycle, "625 ");
+  EXPECT_EQ(p.processingTime.ToString(t.device().CurrentLocale().Numbers()), "0,125");
+  EXPECT_EQ(p.money, "625 ");
   t.Seconds(10);
-  EXPECT_EQ(p.PumpMoneyByCycle, "125 ");
+  EXPECT_EQ(p.money, "125 ");
   t.Seconds(50);
-  EXPECT_EQ(p.ProcessingTimeInSeconds, DecimalNumber::FromParts(5, 1, false));
+  EXPECT_EQ(p.processingTime, DecimalNumber::FromParts(5, 1, false));
   t.Seconds(210);
-  EXPECT_EQ(p.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
+  EXPECT_EQ(p.processingTime, DecimalNumber::FromInt(1));
   // A building joins the same boosts but writes no line for the offer boost.
   t.log().Clear();
   for (SceneObject* timer : {manager->SpeedBonusTimerX2, manager->IncomeBonusTimerX5})
@@ -308,8 +308,8 @@ TEST_F(ServicePlaceTest, APlaceBuiltDuringBoostsJoinsThemForTheTimeTheirLabelsSh
   ShowTimer(manager->GlobalBonusTimerImprove, "00:30");
   Building& b = Build<Building>("Building_cafe");
   EXPECT_FALSE(t.log().Contains("timeInSeconds"));
-  EXPECT_EQ(b.MoneyByCycle, "500 ");
-  EXPECT_EQ(b.ProcessingTimeInSeconds.ToString(t.device().CurrentLocale().Numbers()), "1,25");
+  EXPECT_EQ(b.money, "500 ");
+  EXPECT_EQ(b.processingTime.ToString(t.device().CurrentLocale().Numbers()), "1,25");
 }
 
 TEST_F(ServicePlaceTest, ATimerLabelThatIsNotMinutesAndSecondsIsLoggedAndSkipped) {
@@ -317,8 +317,8 @@ TEST_F(ServicePlaceTest, ATimerLabelThatIsNotMinutesAndSecondsIsLoggedAndSkipped
   ShowTimer(manager->IncomeBonusTimerX2, "00:20");
   FuelPump& p = Build<FuelPump>("Fuel_Pump_4");
   EXPECT_TRUE(t.log().Contains("Fuel_Pump_4: the boost timer SpeedBonusTimerX5 shows '4:30'"));
-  EXPECT_EQ(p.ProcessingTimeInSeconds, DecimalNumber::FromInt(1));
-  EXPECT_EQ(p.PumpMoneyByCycle, "250 ");
+  EXPECT_EQ(p.processingTime, DecimalNumber::FromInt(1));
+  EXPECT_EQ(p.money, "250 ");
   EXPECT_TRUE(t.log().Contains("Pump initiated"));
 }
 

@@ -40,28 +40,28 @@ TEST_F(TrafficTest, NoBuiltPlaceGivesNothingAndAsksNoUnbuiltPlace) {
   EXPECT_EQ(manager->ChoosePump(), (std::pair<SceneObject*, int>{nullptr, -1}));
   EXPECT_EQ(manager->ChooseService(), (std::pair<SceneObject*, int>{nullptr, -1}));
   // An unbuilt place was never created, so nothing was reserved in it.
-  for (FuelPump* p : pumps) EXPECT_TRUE(p->ParkingSpaces.empty());
-  for (Building* b : buildings) EXPECT_TRUE(b->ParkingSpaces.empty());
+  for (FuelPump* p : pumps) EXPECT_TRUE(p->parkingSpaces.empty());
+  for (Building* b : buildings) EXPECT_TRUE(b->parkingSpaces.empty());
 }
 
 TEST_F(TrafficTest, TheOnlyFreeSpaceIsGivenUntilItIsTaken) {
   auto pumps = Pumps({2});
-  pumps[2]->ParkingSpaces[0] = true;
+  pumps[2]->parkingSpaces[0] = true;
   EXPECT_EQ(manager->ChoosePump(), (std::pair<SceneObject*, int>{&pumps[2]->Object(), 1}));
   EXPECT_EQ(manager->ChoosePump(), (std::pair<SceneObject*, int>{nullptr, -1}));
 
   auto buildings = Buildings({4});
-  for (int s = 0; s < 5; ++s) buildings[4]->ParkingSpaces[static_cast<std::size_t>(s)] = true;
+  for (int s = 0; s < 5; ++s) buildings[4]->parkingSpaces[static_cast<std::size_t>(s)] = true;
   EXPECT_EQ(manager->ChooseService(), (std::pair<SceneObject*, int>{&buildings[4]->Object(), 5}));
   EXPECT_EQ(manager->ChooseService(), (std::pair<SceneObject*, int>{nullptr, -1}));
-  EXPECT_EQ(buildings[4]->ParkingSpaces, std::vector<bool>(6, true));
+  EXPECT_EQ(buildings[4]->parkingSpaces, std::vector<bool>(6, true));
 }
 
 TEST_F(TrafficTest, AFullStationReservesNothing) {
   auto pumps = Pumps({0, 1, 2, 3});
-  for (FuelPump* p : pumps) p->ParkingSpaces.assign(2, true);
+  for (FuelPump* p : pumps) p->parkingSpaces.assign(2, true);
   EXPECT_EQ(manager->ChoosePump().second, -1);
-  for (FuelPump* p : pumps) EXPECT_EQ(p->ParkingSpaces, std::vector<bool>(2, true));
+  for (FuelPump* p : pumps) EXPECT_EQ(p->parkingSpaces, std::vector<bool>(2, true));
 }
 
 TEST_F(TrafficTest, EachCallReservesOneSpaceAtARandomlyChosenBuiltPlace) {
@@ -74,18 +74,18 @@ TEST_F(TrafficTest, EachCallReservesOneSpaceAtARandomlyChosenBuiltPlace) {
     auto [pump, space] = manager->ChoosePump();
     ASSERT_NE(pump, nullptr);
     FuelPump* p = pump->Get<FuelPump>();
-    ++pumpChosen[p->PumpId];
+    ++pumpChosen[p->id];
     int reserved = 0;
     for (FuelPump* q : pumps)
-      reserved += static_cast<int>(std::count(q->ParkingSpaces.begin(), q->ParkingSpaces.end(), true));
+      reserved += static_cast<int>(std::count(q->parkingSpaces.begin(), q->parkingSpaces.end(), true));
     ASSERT_EQ(reserved, 1);
-    p->ParkingSpaces[static_cast<std::size_t>(space)] = false;
+    p->parkingSpaces[static_cast<std::size_t>(space)] = false;
 
     auto [building, bspace] = manager->ChooseService();
     ASSERT_NE(building, nullptr);
     Building* b = building->Get<Building>();
-    ++buildingChosen[b->BuildingId];
-    b->ParkingSpaces[static_cast<std::size_t>(bspace)] = false;
+    ++buildingChosen[b->id];
+    b->parkingSpaces[static_cast<std::size_t>(bspace)] = false;
   }
   for (int n : pumpChosen) EXPECT_NEAR(n, runs / 4.0, runs / 20.0);
   for (int n : buildingChosen) EXPECT_NEAR(n, runs / 6.0, runs / 25.0);
