@@ -1,24 +1,13 @@
 #include "camera/CameraMoveByMouse.h"
 
-#include "camera/CameraDrag.h"
 #include "platform/Engine.h"
 
 namespace fc {
 
 void CameraMoveByMouse::Describe(TypeBuilder<CameraMoveByMouse>& t) {
   using C = CameraMoveByMouse;
-  t.Field("horizontalMoveSpeed", &C::horizontalMoveSpeed)
-      .Field("moveSpeed", &C::moveSpeed)
-      .Field("mouseStart", &C::mouseStart)
-      .Field("canvasTag", &C::canvasTag)
-      .Field("xBoundaries", &C::xBoundaries)
-      .Field("zBoundaries", &C::zBoundaries)
-      .Field("lastPosition", &C::lastPosition)
-      .Op("AnyCanvasIsActive", &C::AnyCanvasIsActive);
-}
-
-bool CameraMoveByMouse::AnyCanvasIsActive() const {
-  return GetScene().AnyActiveWithTag(canvasTag);
+  DescribeShared(t);
+  t.Field("mouseStart", &C::mouseStart).Field("lastPosition", &C::lastPosition);
 }
 
 void CameraMoveByMouse::OnStart() {
@@ -32,8 +21,7 @@ void CameraMoveByMouse::OnFrame() {
   Vec2 m = in.MousePosition();
   Vec3 mouse{m.x, m.y, 0};
   if (in.MouseDownThisFrame()) lastPosition = mouse;
-  CameraDrag::Move(Object().GetTransform(), {lastPosition.x, lastPosition.y}, m, in.ScreenWidth(),
-                   in.ScreenHeight(), {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
+  Drag({lastPosition.x, lastPosition.y}, m);
   lastPosition = mouse;
 }
 

@@ -1,6 +1,5 @@
 #include "camera/CameraMoveByTouch.h"
 
-#include "camera/CameraDrag.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 
@@ -20,27 +19,18 @@ struct ArgTraits<Vec2> {
 
 void CameraMoveByTouch::Describe(TypeBuilder<CameraMoveByTouch>& t) {
   using C = CameraMoveByTouch;
-  t.Field("horizontalMoveSpeed", &C::horizontalMoveSpeed)
-      .Field("moveSpeed", &C::moveSpeed)
-      .Field("zoomSpeed", &C::zoomSpeed)
+  DescribeShared(t);
+  t.Field("zoomSpeed", &C::zoomSpeed)
       .Field("lastPanPosition", &C::lastPanPosition)
       .Field("panFingerId", &C::panFingerId)
       .Field("wasZoomingLastFrame", &C::wasZoomingLastFrame)
       .Field("minCameraDistance", &C::minCameraDistance)
       .Field("maxCameraDistance", &C::maxCameraDistance)
       .Field("touchStart", &C::touchStart)
-      .Field("canvasTag", &C::canvasTag)
-      .Field("xBoundaries", &C::xBoundaries)
-      .Field("zBoundaries", &C::zBoundaries)
       .Field("lastTouchPosition", &C::lastTouchPosition)
       .Field("isZooming", &C::isZooming)
       .Field("savedPosition", &C::savedPosition)
-      .Op("AnyCanvasIsActive", &C::AnyCanvasIsActive)
       .Op("ZoomCamera", &C::ZoomCamera);
-}
-
-bool CameraMoveByTouch::AnyCanvasIsActive() const {
-  return GetScene().AnyActiveWithTag(canvasTag);
 }
 
 void CameraMoveByTouch::ZoomCamera(float offset, Vec2 /*zoomCenter*/) {
@@ -66,8 +56,7 @@ void CameraMoveByTouch::OnFrame() {
         break;
       case TouchPhase::Moved:
         if (t.fingerId != panFingerId) break;
-        CameraDrag::Move(Object().GetTransform(), lastTouchPosition, t.position, in.ScreenWidth(),
-                         in.ScreenHeight(), {horizontalMoveSpeed, moveSpeed}, xBoundaries, zBoundaries);
+        Drag(lastTouchPosition, t.position);
         lastTouchPosition = t.position;
         break;
       case TouchPhase::Ended:
