@@ -42,7 +42,9 @@ DriveSession::DriveSession(const DriveOptions& options, std::ostream& out)
   RegisterAllTypes(registry_);
   log_ = &driveLog_;
   if (options_.verbose) {
-    echo_ = std::make_unique<StreamLog>(stdout);
+    // The checks see every line; the terminal sees a line repeated frame after frame once.
+    stream_ = std::make_unique<StreamLog>(stdout);
+    echo_ = std::make_unique<RepeatFoldingLog>(*stream_);
     tee_ = std::make_unique<TeeLog>(driveLog_, *echo_);
     log_ = tee_.get();
   }

@@ -135,7 +135,8 @@ class DriveSession {
   std::ostream& out_;
   Registry registry_;
   DriveLog driveLog_;
-  std::unique_ptr<StreamLog> echo_;
+  std::unique_ptr<StreamLog> stream_;
+  std::unique_ptr<RepeatFoldingLog> echo_;
   std::unique_ptr<TeeLog> tee_;
   Log* log_ = nullptr;
   // A folder of our own in $TMPDIR (else /tmp) for the fresh store, removed with the session, also when

@@ -111,7 +111,8 @@ int RunPlay(const PlayOptions& o) {
   FileLog file((Settings::DataDir() / "forecourt.log").string());
   StreamLog terminal(stdout);
   TeeLog both(file, terminal);
-  Log& log = o.verbose ? static_cast<Log&>(both) : file;
+  // A line the game writes every frame would fill the file: its copies are counted instead.
+  RepeatFoldingLog log(o.verbose ? static_cast<Log&>(both) : file);
   std::string why;
   bool windowed = !o.headless && HasDisplay();
   if (!o.headless && !windowed) why = "neither $DISPLAY nor $WAYLAND_DISPLAY is set";

@@ -60,7 +60,8 @@ int Run(const RunArgs& a) {
   // SIGINT and SIGTERM end the run as its time does: saved, and no journal left beside the save.
   std::signal(SIGINT, OnRunStopSignal);
   std::signal(SIGTERM, OnRunStopSignal);
-  StreamLog out(stdout);
+  StreamLog terminal(stdout);
+  RepeatFoldingLog out(terminal);
   NullLog none;
   GameOptions options;
   options.store = a.store;

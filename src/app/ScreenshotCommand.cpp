@@ -33,7 +33,8 @@ int RunScreenshot(const ShotOptions& o) {
     std::fprintf(stderr, "screenshot: --size must be WIDTHxHEIGHT, as 540x960\n");
     return 2;
   }
-  StreamLog terminal(stdout);
+  StreamLog stream(stdout);
+  RepeatFoldingLog terminal(stream);
   NullLog quiet;
   GameOptions go;
   go.store = o.store;

@@ -213,6 +213,7 @@ void Engine::RunFrame(Ticks dt) {
   now_ += dt;
   delta_ = dt;
   ++frames_;
+  if (services_.log) services_.log->NewFrame();
   scheduler_.SetNow(now_);
   if (services_.clock) services_.clock->AdvanceWithGame(dt);
   input_.BeginFrame();

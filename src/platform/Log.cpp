@@ -72,4 +72,41 @@ void MemoryLog::Clear() {
   lines_.clear();
 }
 
+RepeatFoldingLog::~RepeatFoldingLog() {
+  std::lock_guard lock(mutex_);
+  WriteCount();
+}
+
+void RepeatFoldingLog::WriteCount() {
+  if (repeats_ == 0) return;
+  out_.Write("(repeated " + std::to_string(repeats_) + " times)");
+  repeats_ = 0;
+}
+
+void RepeatFoldingLog::Write(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  // A run of copies goes on while the line comes in every frame; it starts with the frame after the
+  // line was written.
+  bool again =
+      hasLast_ && line == last_ && (repeats_ > 0 ? lastFrame_ + 1 >= frame_ : lastFrame_ + 1 == frame_);
+  if (again) {
+    ++repeats_;
+    lastFrame_ = frame_;
+    return;
+  }
+  WriteCount();
+  out_.Write(line);
+  last_.assign(line);
+  hasLast_ = true;
+  lastFrame_ = frame_;
+}
+
+void RepeatFoldingLog::NewFrame() {
+  std::lock_guard lock(mutex_);
+  ++frame_;
+  // The frame just ended went without the line: its run is over.
+  if (repeats_ > 0 && lastFrame_ + 1 < frame_) WriteCount();
+  out_.NewFrame();
+}
+
 }  // namespace fc

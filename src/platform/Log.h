@@ -1,5 +1,6 @@
 #pragma once
 // The text log: plain lines, exactly as the game writes them, no levels.
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -13,6 +14,8 @@ class Log {
   virtual ~Log() = default;
   // Thread-safe: the analytics worker may report from its own thread.
   virtual void Write(std::string_view line) = 0;
+  // The engine begins a frame. Only a log that folds repeats cares.
+  virtual void NewFrame() {}
 };
 
 // Writes each line to a stdio stream (stdout for `forecourt run`).
@@ -68,10 +71,38 @@ class TeeLog final : public Log {
     a_.Write(line);
     b_.Write(line);
   }
+  void NewFrame() override {
+    a_.NewFrame();
+    b_.NewFrame();
+  }
 
  private:
   Log& a_;
   Log& b_;
+};
+
+// Passes every line on to `out`, but a line that comes again in the frame after the one it came in
+// (a car in the entrance reports its state every frame) is written once: the copies that follow, frame
+// after frame, are counted, and "(repeated N times)" is written once they stop, with the next other
+// line or at the first frame without one, N being the copies left out. Copies within the frame a line
+// first comes in are written as they are, and so is a line that returns after a frame without it.
+class RepeatFoldingLog final : public Log {
+ public:
+  explicit RepeatFoldingLog(Log& out) : out_(out) {}
+  ~RepeatFoldingLog() override;
+  RepeatFoldingLog(const RepeatFoldingLog&) = delete;
+  RepeatFoldingLog& operator=(const RepeatFoldingLog&) = delete;
+  void Write(std::string_view line) override;
+  void NewFrame() override;
+
+ private:
+  void WriteCount();  // with the mutex held
+  std::mutex mutex_;
+  Log& out_;
+  std::string last_;
+  bool hasLast_ = false;
+  std::uint64_t frame_ = 0, lastFrame_ = 0;  // the frame now, and the one `last_` came in last
+  std::uint64_t repeats_ = 0;
 };
 
 // Drops everything; for benchmarks that must not measure the log.

@@ -100,6 +100,21 @@ TEST_F(ProgramTest, SettingsProblemsAreNamedAndTheGameStillRuns) {
   EXPECT_NE(r.out.find("unknown setting \"volume\""), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, TheLogOfARunWritesALineRepeatedEveryFrameOnceWithItsCount) {
+  // Cars pass through the entrance all the time, each reporting its state every frame.
+  Result r = RunProgram("run --store :memory: --seconds 10", Env());
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::istringstream lines(r.out);
+  int states = 0, counts = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Anim state:")) ++states;
+    if (line.starts_with("(repeated ")) ++counts;
+  }
+  EXPECT_GT(counts, 0) << r.out;
+  // 600 frames with several cars in the entrance in each would be thousands of lines.
+  EXPECT_LT(states, 300) << r.out;
+}
+
 TEST_F(ProgramTest, ASettingsFileThatIsAFolderOrAFifoNeitherStopsNorHoldsTheGame) {
   const fs::path settings = dir / "config" / "forecourt" / "settings.json";
   fs::create_directories(settings.parent_path());
