@@ -342,6 +342,8 @@ void Animator::Apply() {
     if (t <= k.front().time) v = k.front().value;
     tr.SetLocalScale(v);
   }
+  appliedState_ = state_;
+  appliedVersion_ = tr.Version();
   if (!s.alpha.empty()) {
     const auto& k = s.alpha;
     float v = k.back().value;
@@ -410,7 +412,11 @@ void Animator::OnAnimate(float dt) {
     AnimStateInfo info = CurrentStateInfo();
     for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
   }
-  Apply();
+  // A state played to its end holds its last pose (a parked car): unless something else has moved the
+  // object since, there is nothing to set again.
+  bool held = !s->loop && prev >= s->length && time_ >= s->length && s->alpha.empty() &&
+              appliedState_ == state_ && appliedVersion_ == Object().GetTransform().Version();
+  if (!held) Apply();
   bool ended = !s->loop && time_ >= s->length;
   for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {
     const AnimTransition& t = controller_->transitions[static_cast<std::size_t>(ti)];

@@ -169,6 +169,9 @@ class Animator final : public Component {
   float time_ = 0;
   std::vector<std::unique_ptr<StateHook>> hooks_;
   std::size_t posCursor_ = 0;
+  // The state whose pose was set last, and the object's transform as that left it.
+  int appliedState_ = -1;
+  std::uint64_t appliedVersion_ = 0;
 };
 
 }  // namespace fc

@@ -2,6 +2,7 @@
 // Vectors and rotations of the scene. World axes: x right, y up, z forward; a positive angle about y
 // turns +z towards +x, a positive angle about x tilts +z downwards (a camera pitched by 49 looks down).
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace fc {
@@ -51,6 +52,15 @@ struct Quat {
   Vec3 Rotate(Vec3 v) const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
 };
+
+// The same value bit for bit: what a cache of values worked out from it compares, and much cheaper than
+// comparing each float (-0 and 0 differ here, a not-a-number equals itself).
+inline bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+inline bool SameBits(Quat a, Quat b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Shortest text that reads back to the same float, always with a full stop ("16.8", "-17.95222", "0.5").
 std::string FloatText(float v);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/Physics.h"
 
 namespace fc {
 
@@ -152,12 +153,15 @@ void Scene::ScheduleStart(Component* c) {
 
 void Scene::RunPendingStarts() {
   // Starts that schedule further starts (by showing objects) run in the same pass, before any frame step.
-  std::vector<Component*> waiting;
+  // The lists keep their room from frame to frame, so a frame allocates nothing here.
+  std::vector<Component*>& waiting = startsWaiting_;
+  waiting.clear();
   for (int pass = 0; pass < 16 && !pendingStarts_.empty(); ++pass) {
-    std::vector<Component*> batch;
+    std::vector<Component*>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStarts_);
     for (Component* c : batch) {
-      if (!c->IsActive()) {
+      if (!c->object_->ActiveInHierarchy()) {
         waiting.push_back(c);
         continue;
       }
@@ -172,14 +176,14 @@ void Scene::RunPendingStarts() {
 void Scene::RunFrameSteps() {
   for (std::size_t i = 0; i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
-    if (c->started_ && c->IsActive()) engine_.Guard(c, "frame step", [c] { c->OnFrame(); });
+    if (c->started_ && c->object_->ActiveInHierarchy()) engine_.Guard(c, "frame step", [c] { c->OnFrame(); });
   }
 }
 
 void Scene::RunAnimation(float deltaSeconds) {
   for (std::size_t i = 0; i < animationList_.size(); ++i) {
     Component* c = animationList_[i];
-    if (c->created_ && c->IsActive())
+    if (c->created_ && c->object_->ActiveInHierarchy())
       engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
   }
 }
@@ -232,7 +236,13 @@ void Scene::ProcessRemovals() {
   }
 }
 
+RayWorld& Scene::Rays() const {
+  if (!rays_) rays_ = std::make_unique<RayWorld>();
+  return *rays_;
+}
+
 void Scene::Destroy(std::unique_ptr<SceneObject> o) {
+  NoteChange();
   // Children go first, so a component's removal step still sees its parent.
   while (!o->children_.empty()) {
     std::unique_ptr<SceneObject> c = std::move(o->children_.back());

@@ -11,6 +11,8 @@
 
 namespace fc {
 
+class RayWorld;
+
 class Scene {
  public:
   Scene(Engine& engine, std::string name);
@@ -54,6 +56,14 @@ class Scene {
   // Removes at once an object that never became live (a copy whose building failed).
   void Discard(SceneObject* object);
   std::size_t ObjectCount() const { return byId_.size(); }
+
+  // Grows with every change that can move an object or take it into or out of the world: a transform
+  // set, an object shown or hidden, a component added, an object removed. Caches of world positions
+  // (the ray casts') hold while it stands still.
+  std::uint64_t Changes() const { return changes_; }
+  std::uint64_t NoteChange() { return ++changes_; }
+  // The colliders as the ray casts see them, made on first use.
+  RayWorld& Rays() const;
   SceneObject* ById(std::uint64_t id) const {
     auto it = byId_.find(id);
     return it == byId_.end() ? nullptr : it->second;
@@ -82,13 +92,15 @@ class Scene {
 
   Engine& engine_;
   std::string name_;
+  std::uint64_t changes_ = 0;
+  mutable std::unique_ptr<RayWorld> rays_;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::vector<Component*> frameList_;
   std::vector<Component*> animationList_;
-  std::vector<Component*> pendingStarts_;
+  std::vector<Component*> pendingStarts_, startBatch_, startsWaiting_;
   std::vector<std::uint64_t> removals_;
   std::unordered_map<std::uint64_t, SceneObject*> byId_;
   bool tearingDown_ = false;

@@ -43,6 +43,7 @@ void SceneObject::SetTag(std::string tag) {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_->NoteChange();
   UpdateHierarchy(!parent_ || parent_->activeInHierarchy_);
 }
 
@@ -120,6 +121,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   c->object_ = this;
   if (!c->type_) c->type_ = GetEngine().GetRegistry().FindByType(typeid(*c));
   components_.push_back(std::move(component));
+  scene_->NoteChange();
   scene_->IndexComponent(c);
   if (live_ && activeInHierarchy_) Activate();
   return *c;
@@ -132,6 +134,10 @@ SceneObject& SceneObject::CreateChild(std::string name, bool live) {
 
 // ----- Transform -----
 
+void Transform::Changed() {
+  version_ = Object().GetScene().NoteChange();
+}
+
 Vec3 Transform::Position() const {
   SceneObject* p = Object().Parent();
   return p ? p->GetTransform().TransformPoint(localPosition_) : localPosition_;
@@ -141,12 +147,14 @@ void Transform::SetPosition(Vec3 world) {
   SceneObject* p = Object().Parent();
   if (!p) {
     localPosition_ = world;
+    Changed();
     return;
   }
   const Transform& pt = p->GetTransform();
   Vec3 rel = pt.Rotation().Inverse().Rotate(world - pt.Position());
   Vec3 s = pt.LossyScale();
   localPosition_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+  Changed();
 }
 
 Quat Transform::Rotation() const {
@@ -157,6 +165,7 @@ Quat Transform::Rotation() const {
 void Transform::SetRotation(Quat world) {
   SceneObject* p = Object().Parent();
   localRotation_ = p ? p->GetTransform().Rotation().Inverse() * world : world;
+  Changed();
 }
 
 Vec3 Transform::LossyScale() const {

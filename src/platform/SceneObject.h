@@ -110,11 +110,27 @@ class SceneObject {
 class Transform final : public Component {
  public:
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    bool moved = !SameBits(p, localPosition_);
+    localPosition_ = p;
+    if (moved) Changed();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    bool turned = !SameBits(q, localRotation_);
+    localRotation_ = q;
+    if (turned) Changed();
+  }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    bool grown = !SameBits(s, localScale_);
+    localScale_ = s;
+    if (grown) Changed();
+  }
+  // The scene's change count at this transform's last change (setting the value it has, bit for bit, is
+  // none): caches of world positions compare it
+  // (with their parents') to tell whether the object has moved since.
+  std::uint64_t Version() const { return version_; }
 
   // World position and rotation.
   Vec3 Position() const;
@@ -131,12 +147,17 @@ class Transform final : public Component {
 
   // Euler angles of the local rotation, for scene files and scripts.
   Vec3 LocalEuler() const { return localRotation_.ToEuler(); }
-  void SetLocalEuler(Vec3 e) { localRotation_ = Quat::Euler(e.x, e.y, e.z); }
+  void SetLocalEuler(Vec3 e) {
+    localRotation_ = Quat::Euler(e.x, e.y, e.z);
+    Changed();
+  }
 
  private:
+  void Changed();
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace fc
