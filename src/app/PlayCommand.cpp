@@ -39,6 +39,7 @@ struct PlayOptions {
   double seconds = 0;  // 0: until closed or interrupted
   bool verbose = false;
   bool timings = false;
+  std::string renderer = "auto";
 };
 
 bool HasDisplay() {
@@ -140,6 +141,14 @@ int RunPlay(const PlayOptions& o) {
     WindowOptions wo;
     wo.width = w;
     wo.height = h;
+    wo.renderer = ParseRendererKind(o.renderer).value_or(RendererKind::Auto);
+    for (const auto& p : game->SettingProblems()) log.Write("Settings: " + p);
+    std::int64_t fps = game->settings().GetInt("maxFps");
+    if (fps == 30 || fps == 60) {
+      wo.maxFps = static_cast<int>(fps);
+    } else {
+      log.Write("Settings: maxFps must be 30 or 60, not " + std::to_string(fps) + "; 60 it is");
+    }
     try {
       window = Window::Open(game->engine(), wo, why);
     } catch (const FontError& e) {
@@ -147,6 +156,9 @@ int RunPlay(const PlayOptions& o) {
       return 1;
     }
     if (!window) why = "SDL cannot open a window: " + why;
+    if (window)
+      log.Write("Drawing with " + window->RendererNote() + ", at most " + std::to_string(wo.maxFps) +
+                " frames a second");
   }
   if (!window) {
     if (!o.headless)
@@ -226,6 +238,11 @@ void AddPlayCommand(CLI::App& app) {
       "--timings", o->timings,
       "Print how long the way into the game takes: the first frame, the end of the splash's fade to "
       "the first frame of the game, the longest frame of its load");
+  cmd->add_option("--renderer", o->renderer,
+                  "auto (SDL's software renderer where OpenGL is emulated by the processor, the accelerated "
+                  "one where a GPU draws), software or accelerated")
+      ->check(CLI::IsMember({"auto", "software", "accelerated"}))
+      ->capture_default_str();
   cmd->add_flag("--verbose", o->verbose,
                 "Print the game's log as it is written (it always goes to forecourt.log in the data folder)");
   cmd->callback([o] {

@@ -22,6 +22,7 @@ const std::vector<SettingInfo>& Settings::Catalogue() {
       {"analyticsConsent", false, "the player agreed to analytics events being recorded"},
       {"adsGameId", std::string("forecourt-desktop"), "the game's identifier at the advertising service"},
       {"adsTestMode", true, "start the advertising service in test mode"},
+      {"maxFps", std::int64_t{60}, "frames the window draws a second at most: 30 or 60"},
   };
   return catalogue;
 }

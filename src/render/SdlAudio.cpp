@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,37 @@
 
 namespace fc {
 
+namespace {
+
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes every step of a failed device search to the terminal itself (eight lines on a machine
+// without a sound card). SDL loads the same library later and so gets it with this handler set; the
+// one line that matters goes to the game's log.
+void QuietenAlsa() {
+  static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaError);
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio(Log* log) : log_(log) {
+  QuietenAlsa();
+  auto silent = [this](const char* why) {
+    if (log_) log_->Write(std::string("No sound device found (") + why + "): the game plays silent");
+  };
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      if (log_) log_->Write(std::string("No sound: ") + SDL_GetError());
+      silent(SDL_GetError());
       return;
     }
     sdlStarted_ = true;
   }
   if (Mix_OpenAudio(rate_, AUDIO_S16SYS, 2, 1024) != 0) {
-    if (log_) log_->Write(std::string("No sound: ") + Mix_GetError());
+    silent(Mix_GetError());
     return;
   }
   int freq = rate_, channels = 2;

@@ -4,11 +4,13 @@
 #include <SDL_syswm.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "camera/CameraMoveByTouch.h"
 #include "platform/Engine.h"
 #include "platform/UiPointer.h"
+#include "render/FramePacer.h"
 #include "render/FrameRenderer.h"
 #include "render/InputMapper.h"
 
@@ -17,6 +19,52 @@ namespace fc {
 namespace {
 // A wheel step zooms as much as spreading two fingers by this many pixels.
 constexpr float kWheelPixels = 40;
+}  // namespace
+
+namespace {
+
+// The OpenGL renderer string of the renderer's context, empty when it draws with something else.
+std::string GlRenderer(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* w) {
+  // The frame goes to the window as it is (shared memory on X11), not through an OpenGL texture,
+  // which SDL would otherwise use for the window's surface where OpenGL exists at all.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The renderer `kind` asks for; `note` says which it is and why.
+SDL_Renderer* MakeRenderer(SDL_Window* w, RendererKind kind, bool vsync, std::string& note) {
+  if (kind == RendererKind::Software) {
+    note = "SDL's software renderer, as asked";
+    return SoftwareRenderer(w);
+  }
+  SDL_Renderer* r =
+      SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  if (!r) {
+    note = std::string("SDL's software renderer: there is no accelerated one (") + SDL_GetError() + ")";
+    return SoftwareRenderer(w);
+  }
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(r, &info);
+  std::string gl = GlRenderer(r);
+  if (kind == RendererKind::Auto && IsSoftwareGl(gl)) {
+    SDL_DestroyRenderer(r);
+    note = "SDL's software renderer: OpenGL here is " + gl + ", which the processor emulates";
+    return SoftwareRenderer(w);
+  }
+  note = std::string("SDL's ") + info.name + " renderer" + (gl.empty() ? "" : " on " + gl);
+  return r;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& o, std::string& error) {
@@ -34,27 +82,30 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& o, std
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* r = SDL_CreateRenderer(w, -1, flags);
-  if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  std::string note;
+  SDL_Renderer* r = MakeRenderer(w, o.renderer, o.vsync, note);
   if (!r) {
     error = SDL_GetError();
     SDL_DestroyWindow(w);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
+  // SDL's software renderer accepts vsync but its present does not wait for the display.
   SDL_RendererInfo info;
-  bool vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  std::unique_ptr<Window> win(new Window(engine, w, r, vsync));
+  bool vsync = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  std::unique_ptr<Window> win(new Window(engine, w, r, vsync, o.maxFps));
+  win->rendererNote_ = note + (vsync ? ", frames paced by the display" : ", frames paced by the clock");
   win->frame_ = std::make_unique<FrameRenderer>(r);  // may throw FontError; the window closes again
   return win;
 }
 
-Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, bool vsync)
+Window::Window(Engine& engine, SDL_Window* window, SDL_Renderer* renderer, bool vsync, int maxFps)
     : engine_(engine),
       window_(window),
       renderer_(renderer),
       vsync_(vsync),
+      maxFps_(maxFps),
       mapper_(std::make_unique<InputMapper>()),
       pointer_(std::make_unique<UiPointer>(engine)) {
   UpdateSizes();
@@ -81,6 +132,10 @@ Window::~Window() {
   // it opened, and what they keep would then read as leaked to the leak checker of the tests.
 }
 
+std::uint32_t Window::SdlId() const {
+  return SDL_GetWindowID(window_);
+}
+
 unsigned long Window::NativeId() const {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -104,39 +159,46 @@ void Window::UpdateSizes() {
   engine_.GetInput().SetScreenSize(pixelW_, pixelH_);
 }
 
+void Window::GoAway(bool away) {
+  if (away_ == away) return;
+  away_ = away;
+  engine_.SetPaused(away);
+}
+
 void Window::HandleEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) {
-      closed_ = true;
-    } else if (e.type == SDL_WINDOWEVENT) {
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-          minimized_ = true;
-          engine_.SetPaused(true);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-          if (minimized_) {
-            minimized_ = false;
-            engine_.SetPaused(false);
-          }
-          break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          UpdateSizes();
-          break;
-        default:
-          break;
-      }
-    } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-      engine_.SetPaused(true);
-    } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
-      engine_.SetPaused(false);
-    } else {
-      mapper_->Handle(e, engine_.GetInput(), wheel_);
+  while (SDL_PollEvent(&e)) Handle(e);
+}
+
+void Window::Handle(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) {
+    closed_ = true;
+  } else if (e.type == SDL_WINDOWEVENT) {
+    // A window closed before this one may have left its last events behind.
+    if (e.window.windowID != SdlId()) return;
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_MINIMIZED:
+      case SDL_WINDOWEVENT_HIDDEN:
+        GoAway(true);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+        GoAway(false);
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESIZED:
+        UpdateSizes();
+        break;
+      default:
+        break;
     }
+  } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+    engine_.SetPaused(true);
+  } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+    engine_.SetPaused(false);
+  } else {
+    mapper_->Handle(e, engine_.GetInput(), wheel_);
   }
 }
 
@@ -149,9 +211,11 @@ void Window::Draw() {
 bool Window::Step(Ticks dt) {
   HandleEvents();
   if (closed_) return false;
-  if (minimized_ || engine_.Paused()) {
-    SDL_Delay(50);  // nothing to draw: look again for the window coming back in a moment
-    return true;
+  if (away_ || engine_.Paused()) {
+    // Nothing to draw: sleep until the window system has news, looking up now and then to end.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 100)) Handle(e);
+    return !closed_;
   }
   engine_.RunFrame(dt);
   SDL_RenderPresent(renderer_);
@@ -160,20 +224,19 @@ bool Window::Step(Ticks dt) {
 
 void Window::Run(const std::function<void()>& onFrame) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kFrame = std::chrono::microseconds(16667);
+  FramePacer pacer(maxFps_, vsync_);
   auto last = Clock::now();
+  pacer.Begin(last);
   while (true) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
     // A long stall (the window dragged, the machine asleep) counts as a short frame, not a jump.
     if (dt > 0.1) dt = 0.1;
+    bool drawing = !away_ && !engine_.Paused();
     if (!Step(SecondsToTicks(dt))) break;
     if (onFrame) onFrame();
-    if (!vsync_) {
-      auto next = now + kFrame;
-      if (Clock::now() < next) std::this_thread::sleep_until(next);
-    }
+    if (drawing) std::this_thread::sleep_until(pacer.Next(Clock::now()));
   }
   // Closing the window is the app going away: the game hears it go to the background first.
   engine_.SetPaused(true);

@@ -184,10 +184,11 @@ class RealWindow : public ::testing::Test {
     ASSERT_NE(window, nullptr) << error;
     t->Load("MainField");
   }
-  static void Post(Uint8 windowEvent) {
+  void Post(Uint8 windowEvent) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = windowEvent;
+    e.window.windowID = window->SdlId();
     SDL_PushEvent(&e);
   }
 };
@@ -250,6 +251,24 @@ TEST_F(RealWindow, MinimisingPausesRestoringResumesAndClosingEnds) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_FALSE(window->Step(kFixedStepTicks));
+  window.reset();
+}
+
+TEST_F(RealWindow, AHiddenWindowPausesTheGameAndDrawsNothingUntilShown) {
+  OpenWindow();
+  if (HasFatalFailure()) return;
+  Steps(3);
+  std::int64_t drawn = window->FramesDrawn(), frames = t->engine().FrameCount();
+  Post(SDL_WINDOWEVENT_HIDDEN);
+  Steps(5);
+  EXPECT_TRUE(t->engine().Paused());
+  EXPECT_TRUE(window->Minimized());
+  EXPECT_EQ(window->FramesDrawn(), drawn);
+  EXPECT_EQ(t->engine().FrameCount(), frames);
+  Post(SDL_WINDOWEVENT_SHOWN);
+  Steps(2);
+  EXPECT_FALSE(t->engine().Paused());
+  EXPECT_GT(window->FramesDrawn(), drawn);
   window.reset();
 }
 

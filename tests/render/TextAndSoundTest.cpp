@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Log.h"
@@ -147,6 +150,38 @@ TEST(Sound, TheDevicePlaysFromATimeAndKeepsTheListenerVolume) {
     EXPECT_EQ(audio.ListenerVolume(), 1);
   }
   unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(Sound, WithoutADeviceTheLogSaysSoOnceAndNothingReachesTheTerminal) {
+  // ALSA with a card no machine has: the search for it fails as on a machine without sound.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("AUDIODEV", "hw:99", 1);
+  MemoryLog log;
+  std::fflush(stderr);
+  int terminal = dup(2);
+  FILE* captured = std::tmpfile();
+  ASSERT_NE(captured, nullptr);
+  dup2(fileno(captured), 2);
+  bool open = true;
+  {
+    SdlAudio audio(&log);
+    open = audio.DeviceOpen();
+    audio.Play("cash", 0, 1);  // plays nothing, says nothing more
+  }
+  std::fflush(stderr);
+  dup2(terminal, 2);
+  close(terminal);
+  std::string written;
+  std::rewind(captured);
+  for (int c; (c = std::fgetc(captured)) != EOF;) written += static_cast<char>(c);
+  std::fclose(captured);
+  unsetenv("AUDIODEV");
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_FALSE(open);
+  EXPECT_EQ(written, "");
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.Lines()[0].rfind("No sound device found (", 0), 0u) << log.Lines()[0];
+  EXPECT_NE(log.Lines()[0].find("): the game plays silent"), std::string::npos) << log.Lines()[0];
 }
 
 }  // namespace
