@@ -1,8 +1,8 @@
 // Frame time of the whole station (every place built, cars at the spaces, both lanes busy) at
-// 540 x 960 with the software renderer, and the time from starting the program to its first drawn frame
-// of MainField. Goals: median frame under 4 ms, 99th percentile under 8 ms, first frame under 200 ms,
-// resident memory under 250 MB. The percentiles are the counters p50_ms and p99_ms; draw_p50_ms is the
-// median of the drawing alone.
+// 540 x 960 and at a phone's 1080 x 1920 with the software renderer, and the time from starting the
+// program to its first drawn frame of MainField. Goals: median frame under 4 ms, 99th percentile under
+// 8 ms at both sizes, first frame under 200 ms, resident memory under 250 MB. The percentiles are the
+// counters p50_ms and p99_ms; draw_p50_ms is the median of the drawing alone.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,16 +45,17 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
 
 // One frame of the game and its drawing, as the window does it, without presenting to a screen.
 void BM_FrameFullStation(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   NullLog log;
   GameOptions o;
   o.store = ":memory:";
   o.log = &log;
   Game game(o);
   Engine& engine = game.engine();
-  engine.GetInput().SetScreenSize(540, 960);
+  engine.GetInput().SetScreenSize(w, h);
   engine.LoadSceneNow("MainField");
   int cars = StationShowcase::Fill(*engine.CurrentScene());
-  OffscreenFrame frame(540, 960);
+  OffscreenFrame frame(w, h);
   std::vector<double> drawMs;
   drawMs.reserve(4096);
   bool timing = false;
@@ -82,7 +83,12 @@ void BM_FrameFullStation(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(frame.Renderer().WorldTriangles());
   state.counters["rss_MB"] = ResidentMegabytes();
 }
-BENCHMARK(BM_FrameFullStation)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_FrameFullStation)
+    ->ArgNames({"w", "h"})
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
 
 // The program beside the benchmark's folder (build/forecourt for build/bench/forecourt_front_bench), or
 // $FORECOURT_BINARY.

@@ -123,7 +123,6 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer, const FontFaces& faces) : rende
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [k, l] : labels_) SDL_DestroyTexture(l.texture);
   if (atlas_) SDL_DestroyTexture(atlas_);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -377,49 +376,28 @@ FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float p
   return fit;
 }
 
-SDL_Texture* FontLibrary::TextTexture(const std::string& text, int pixelSize, Color ink, int& w, int& h) {
-  if (text.empty()) return nullptr;
-  pixelSize = std::clamp(pixelSize, 6, 160);
-  std::string key = text;
-  key += '\x1f';
-  key += std::to_string(pixelSize);
-  key += '\x1f';
-  key += std::to_string(static_cast<int>(ink.r * 255)) + "," + std::to_string(static_cast<int>(ink.g * 255)) +
-         "," + std::to_string(static_cast<int>(ink.b * 255));
-  ++labelClock_;
-  auto it = labels_.find(key);
-  if (it != labels_.end()) {
-    it->second.lastUse = labelClock_;
-    w = it->second.w;
-    h = it->second.h;
-    return it->second.texture;
-  }
-  if (labels_.size() > 96) {
-    // Zooming makes new sizes; the ones not drawn for a while go.
-    for (auto i = labels_.begin(); i != labels_.end();) {
-      if (labelClock_ - i->second.lastUse > 600) {
-        SDL_DestroyTexture(i->second.texture);
-        i = labels_.erase(i);
-      } else {
-        ++i;
-      }
-    }
-  }
-  TTF_Font* f = Font(Face::General, pixelSize, true);
-  if (!f) return nullptr;
-  SDL_Color c{static_cast<Uint8>(ink.r * 255), static_cast<Uint8>(ink.g * 255),
-              static_cast<Uint8>(ink.b * 255), 255};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), c);
-  if (!s) return nullptr;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  w = s->w;
-  h = s->h;
+bool FontLibrary::TextCoverage(const std::string& text, int pixelSize, std::vector<std::uint8_t>& coverage,
+                               int& w, int& h) {
+  if (text.empty()) return false;
+  TTF_Font* f = Font(Face::General, std::clamp(pixelSize, 6, 160), true);
+  if (!f) return false;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!s) return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(s);
-  if (!t) return nullptr;
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  labels_[key] = {t, w, h, labelClock_};
-  return t;
+  if (!argb) return false;
+  w = argb->w;
+  h = argb->h;
+  coverage.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * argb->pitch);
+    for (int x = 0; x < w; ++x)
+      coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x] =
+          static_cast<std::uint8_t>(row[x] >> 24);
+  }
+  SDL_FreeSurface(argb);
+  return true;
 }
 
 }  // namespace fc

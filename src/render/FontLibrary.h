@@ -73,8 +73,10 @@ class FontLibrary {
   // The width and height of one line of text, in pixels.
   void Measure(std::string_view text, Face face, float pixelSize, bool bold, float& w, float& h);
 
-  // A whole text rendered once into its own texture, for signs in the world. Null when empty.
-  SDL_Texture* TextTexture(const std::string& text, int pixelSize, Color ink, int& w, int& h);
+  // A whole line of text in the bold general face as coverage, one byte a pixel, `w` x `h`: for signs
+  // in the world, which the world's rasteriser inks. False when empty or not renderable.
+  bool TextCoverage(const std::string& text, int pixelSize, std::vector<std::uint8_t>& coverage, int& w,
+                    int& h);
 
   std::size_t CachedGlyphs() const { return glyphs_.size(); }
   std::size_t AtlasResets() const { return atlasResets_; }
@@ -115,13 +117,6 @@ class FontLibrary {
   std::size_t atlasResets_ = 0;
   std::vector<std::uint32_t> cps_;  // the text being drawn, decoded; kept to avoid allocating each frame
   std::vector<Line> lines_;
-  struct Label {
-    SDL_Texture* texture;
-    int w, h;
-    std::uint64_t lastUse;
-  };
-  std::unordered_map<std::string, Label> labels_;
-  std::uint64_t labelClock_ = 0;
 };
 
 }  // namespace fc

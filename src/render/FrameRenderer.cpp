@@ -4,18 +4,22 @@
 
 #include "platform/Camera.h"
 #include "platform/Scene.h"
-#include "render/ShapeBatch.h"
 #include "render/UiRenderer.h"
 #include "render/WorldRenderer.h"
 
 namespace fc {
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const FontFaces& faces)
-    : fonts_(std::make_unique<FontLibrary>(renderer, faces)),
-      world_(std::make_unique<WorldRenderer>(renderer, *fonts_)),
-      ui_(std::make_unique<UiRenderer>(renderer, *fonts_)) {}
+    : renderer_(renderer),
+      fonts_(std::make_unique<FontLibrary>(renderer, faces)),
+      world_(std::make_unique<WorldRenderer>(*fonts_)),
+      ui_(std::make_unique<UiRenderer>(renderer, *fonts_)),
+      textureFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {}
 
-FrameRenderer::~FrameRenderer() = default;
+FrameRenderer::~FrameRenderer() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  SDL_FreeFormat(textureFormat_);
+}
 
 std::size_t FrameRenderer::WorldTriangles() const {
   return world_->TrianglesDrawn();
@@ -24,7 +28,28 @@ std::size_t FrameRenderer::WorldTriangles() const {
 void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   Color bg{0.12f, 0.14f, 0.16f, 1};
   if (const Camera* cam = Camera::Main(scene)) bg = cam->background;
-  world_->Draw(scene, w, h, bg);
+  SDL_Surface* s = surface_ ? surface_() : nullptr;
+  if (s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format)) {
+    SDL_RenderFlush(renderer_);  // whatever the renderer still holds is drawn before the world
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(s->pixels), s->pitch, s->format});
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  } else {
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      textureW_ = w;
+      textureH_ = h;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(pixels), pitch, textureFormat_});
+      SDL_UnlockTexture(texture_);
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+  }
   ui_->Draw(scene, w, h);
 }
 

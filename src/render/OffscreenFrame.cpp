@@ -26,6 +26,7 @@ OffscreenFrame::OffscreenFrame(int width, int height, const FontFaces& faces) : 
   }
   try {
     frame_ = std::make_unique<FrameRenderer>(renderer_, faces);
+    frame_->DrawWorldInto([s = surface_] { return s; });
   } catch (...) {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);

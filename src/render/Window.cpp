@@ -97,6 +97,8 @@ std::unique_ptr<Window> Window::Open(Engine& engine, const WindowOptions& o, std
   std::unique_ptr<Window> win(new Window(engine, w, r, vsync, o.maxFps));
   win->rendererNote_ = note + (vsync ? ", frames paced by the display" : ", frames paced by the clock");
   win->frame_ = std::make_unique<FrameRenderer>(r);  // may throw FontError; the window closes again
+  // SDL's software renderer draws into the window's own surface: so does the world.
+  if (info.flags & SDL_RENDERER_SOFTWARE) win->frame_->DrawWorldInto([w] { return SDL_GetWindowSurface(w); });
   return win;
 }
 

@@ -200,8 +200,9 @@ void Pump(ModelMesh& m, Vec3 s) {
   // The island: a raised kerb with striped ends, then the pump on it.
   float iw = s.x * 0.5f, id = s.z / 2;
   m.Box({-iw, 0, -id}, {iw, 0.15f, id}, Paint::Own, Hex(0xe4e1d8));
-  m.Box({-iw, 0, id - 0.18f}, {iw, 0.16f, id}, Paint::Own, Hex(0xf1c40f));
-  m.Box({-iw, 0, -id}, {iw, 0.16f, -id + 0.18f}, Paint::Own, Hex(0xf1c40f));
+  // The stripes stand a little proud of the kerb, so that no face of one lies in a face of the other.
+  m.Box({-iw - 0.005f, 0, id - 0.18f}, {iw + 0.005f, 0.16f, id + 0.005f}, Paint::Own, Hex(0xf1c40f));
+  m.Box({-iw - 0.005f, 0, -id - 0.005f}, {iw + 0.005f, 0.16f, -id + 0.18f}, Paint::Own, Hex(0xf1c40f));
   float pw = s.x * 0.36f, pd = s.z * 0.2f;
   m.Box({-pw, 0.15f, -pd}, {pw, s.y * 0.88f, pd}, Paint::Body);
   m.Box({-pw - 0.03f, s.y * 0.88f, -pd - 0.03f}, {pw + 0.03f, s.y, pd + 0.03f}, Paint::Accent);
@@ -227,7 +228,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
   auto wheels = [&](float front, float back) {
     for (float x : {-hw * 0.82f, hw * 0.82f})
       for (float z : {front, back})
-        m.Box({x - 0.09f * s.x, 0, z - wheelR}, {x + 0.09f * s.x, 2 * wheelR, z + wheelR}, Paint::Own, kTyre);
+        // A little wider than the body, so that a tyre's side never lies in the body's.
+        m.Box({x - 0.1f * s.x, 0, z - wheelR}, {x + 0.1f * s.x, 2 * wheelR, z + wheelR}, Paint::Own, kTyre);
   };
   auto lights = [&](float lowY, float highY) {
     m.Quad({-hw * 0.8f, lowY, hl + 0.01f}, {-hw * 0.45f, lowY, hl + 0.01f}, {-hw * 0.45f, highY, hl + 0.01f},
@@ -275,7 +277,7 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
       m.Quad({-hw - 0.01f, h * 0.6f, hl * 0.2f}, {-hw - 0.01f, h * 0.6f, hl * 0.75f},
              {-hw - 0.01f, h * 0.95f, hl * 0.75f}, {-hw - 0.01f, h * 0.95f, hl * 0.2f}, {-1, 0, 0},
              Paint::Own, kGlass);
-      m.Box({-hw - 0.01f, h * 0.3f, -hl}, {hw + 0.01f, h * 0.4f, hl * 0.8f}, Paint::Own, trim);
+      m.Box({-hw - 0.01f, h * 0.3f, -hl - 0.005f}, {hw + 0.01f, h * 0.4f, hl * 0.8f + 0.005f}, Paint::Own, trim);
       wheels(hl * 0.65f, -hl * 0.62f);
       lights(h * 0.3f, h * 0.42f);
       break;

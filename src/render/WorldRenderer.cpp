@@ -7,6 +7,8 @@
 #include "platform/Scene.h"
 #include "render/FontLibrary.h"
 
+#include <SDL.h>
+
 namespace fc {
 
 namespace {
@@ -25,18 +27,16 @@ bool StartsWith(const std::string& s, const char* prefix) {
 
 }  // namespace
 
-void WorldRenderer::Collect(const Scene& scene, const Projection& proj) {
+void WorldRenderer::Collect(const Scene& scene) {
   flats_.clear();
   solids_.clear();
-  for (const Visual* v : scene.FindComponents<Visual>(false)) {
+  for (const Component* c : scene.ComponentsOf(typeid(Visual))) {
+    if (!c->IsActive()) continue;
+    const auto* v = static_cast<const Visual*>(c);
     const Transform& t = v->Object().GetTransform();
     const ModelMesh& mesh = models_.Get(*v);
-    Item item{v, &mesh, t.Position(), t.Rotation(), t.LossyScale(), 0, 0, v->layer};
+    Item item{v, &mesh, t.Position(), t.Rotation(), t.LossyScale(), 0, v->layer};
     item.height = item.position.y;
-    // Standing things are ordered by where they touch the ground, so a tall building does not jump in
-    // front of a car that is behind it.
-    Vec3 c = mesh.Centre();
-    item.depth = proj.Depth(item.position + item.rotation.Rotate(Mul({c.x, 0, c.z}, item.scale)));
     (mesh.flat ? flats_ : solids_).push_back(item);
     // Pumps and buildings mark the spaces their cars stop in.
     bool pump = v->model == "pump", building = v->model == "building";
@@ -45,15 +45,14 @@ void WorldRenderer::Collect(const Scene& scene, const Projection& proj) {
     for (const auto& child : v->Object().Children()) {
       if (!StartsWith(child->Name(), "Space_")) continue;
       const Transform& ct = child->GetTransform();
-      Item m{nullptr, &mark, ct.Position(), item.rotation, {1, 1, 1}, 0, ct.Position().y + 0.03f, 3};
+      Item m{nullptr, &mark, ct.Position(), item.rotation, {1, 1, 1}, ct.Position().y + 0.03f, 3};
       flats_.push_back(m);
     }
   }
   std::stable_sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.height < b.height;
   });
-  std::stable_sort(solids_.begin(), solids_.end(),
-                   [](const Item& a, const Item& b) { return a.depth > b.depth; });
+  // Standing models need no order: the depth buffer sorts their pixels.
 }
 
 namespace {
@@ -88,7 +87,28 @@ struct Mat3 {
 
 }  // namespace
 
-void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
+bool WorldRenderer::CanDrawInto(const SDL_PixelFormat* f) {
+  return f && f->BytesPerPixel == 4 && (f->Amask == 0 || f->Amask == 0xff000000u) &&
+         (f->Rmask | f->Gmask | f->Bmask) == 0x00ffffffu;
+}
+
+std::uint32_t WorldRenderer::Pack(Color c) const {
+  auto b = [](float v) { return static_cast<std::uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
+  return (b(c.r) << format_->Rshift) | (b(c.g) << format_->Gshift) | (b(c.b) << format_->Bshift) |
+         format_->Amask;
+}
+
+Color WorldRenderer::FaceColor(const ModelMesh& mesh, const MeshTri& t, const Visual* visual, Quat rotation) {
+  Color body = visual ? visual->color : Color{};
+  Color accent = visual ? visual->accent : Color{};
+  float alpha = visual ? visual->color.a : 1.0f;
+  Color base = t.paint == Paint::Body ? body : t.paint == Paint::Accent ? accent : t.own;
+  float shade = mesh.flat ? 1.0f : 0.6f + 0.4f * std::max(0.0f, Vec3::Dot(rotation.Rotate(t.normal), kLight));
+  float k = shade * t.tone;
+  return {base.r * k, base.g * k, base.b * k, (t.paint == Paint::Body ? 1.0f : base.a) * alpha};
+}
+
+bool WorldRenderer::Project(const Item& item, const Projection& proj) {
   const ModelMesh& mesh = *item.mesh;
   // Most of the station is outside the view at the usual zoom: those models cost nothing.
   float grow = std::max({std::fabs(item.scale.x), std::fabs(item.scale.y), std::fabs(item.scale.z)});
@@ -96,13 +116,12 @@ void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
   float reach = mesh.Radius() * grow * proj.PixelsPerUnit() + 2;
   if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > static_cast<float>(screenW_) ||
       sc.y - reach > static_cast<float>(screenH_))
-    return;
+    return false;
   const std::vector<Vec3>& verts = mesh.Vertices();
   screen_.resize(verts.size());
   depth_.resize(verts.size());
   // Model space to camera space in one matrix: the object's rotation and scale, then the camera's.
-  Mat3 rot = Mat3::Of(item.rotation);
-  Mat3 toView = Mat3::Of(proj.ViewRotation()) * rot;
+  Mat3 toView = Mat3::Of(proj.ViewRotation()) * Mat3::Of(item.rotation);
   for (int c = 0; c < 3; ++c) {
     float k = c == 0 ? item.scale.x : c == 1 ? item.scale.y : item.scale.z;
     toView.m[c] *= k;
@@ -117,33 +136,60 @@ void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
     screen_[i] = {centre.x + v.x * ppu, centre.y - v.y * ppu};
     depth_[i] = v.z;
   }
-  // Light and view direction in model space, so that each face needs two dot products.
-  Vec3 light = rot.Inverse(kLight), fwd = rot.Inverse(proj.Forward());
-  Color body = item.visual ? item.visual->color : Color{};
-  Color accent = item.visual ? item.visual->accent : Color{};
+  return true;
+}
+
+void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
+  const ModelMesh& mesh = *item.mesh;
   float alpha = item.visual ? item.visual->color.a : 1.0f;
-  if (alpha <= 0.004f) return;
-  faces_.clear();
+  if (alpha <= 0.004f || !Project(item, proj)) return;
+  Mat3 rot = Mat3::Of(item.rotation);
+  // The view direction in model space: a face turned away from it is at the back of a closed part.
+  Vec3 fwd = rot.Inverse(proj.Forward());
   const std::vector<MeshTri>& tris = mesh.Triangles();
   for (std::uint32_t i = item.skip; i < tris.size(); ++i) {
     const MeshTri& t = tris[i];
-    if (!mesh.flat && Vec3::Dot(t.normal, fwd) > 0.001f) continue;  // turned away from the camera
-    Color base = t.paint == Paint::Body ? body : t.paint == Paint::Accent ? accent : t.own;
-    float shade = mesh.flat ? 1.0f : 0.6f + 0.4f * std::max(0.0f, Vec3::Dot(t.normal, light));
-    float k = shade * t.tone;
-    Color c{base.r * k, base.g * k, base.b * k, (t.paint == Paint::Body ? 1.0f : base.a) * alpha};
-    faces_.push_back({(depth_[t.a] + depth_[t.b] + depth_[t.c]) / 3, i, ShapeBatch::ToSdl(c)});
+    if (!mesh.flat && Vec3::Dot(t.normal, fwd) > 0.001f) continue;
+    Color c = FaceColor(mesh, t, item.visual, item.rotation);
+    int a = static_cast<int>(c.a * 255.0f + 0.5f);
+    if (a <= 0) continue;
+    ++trianglesDrawn_;
+    std::uint32_t packed = Pack(c);
+    if (mesh.flat) {
+      // Flat models are painted in the order they were built: markings over the surface they lie on.
+      if (a >= 255)
+        raster_.Flat(screen_[t.a], screen_[t.b], screen_[t.c], packed);
+      else
+        raster_.Blend({screen_[t.a].x, screen_[t.a].y, nearest_}, {screen_[t.b].x, screen_[t.b].y, nearest_},
+                      {screen_[t.c].x, screen_[t.c].y, nearest_}, packed, a);
+      continue;
+    }
+    DepthRaster::Corner ca{screen_[t.a].x, screen_[t.a].y, depth_[t.a]};
+    DepthRaster::Corner cb{screen_[t.b].x, screen_[t.b].y, depth_[t.b]};
+    DepthRaster::Corner cc{screen_[t.c].x, screen_[t.c].y, depth_[t.c]};
+    if (a >= 255)
+      raster_.Solid(ca, cb, cc, packed);
+    else
+      translucent_.push_back({(ca.z + cb.z + cc.z) / 3, ca, cb, cc, packed, a});
   }
-  // Flat models are drawn in the order they were built (markings over the surface they lie on).
-  if (!mesh.flat)
-    std::sort(faces_.begin(), faces_.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
-  for (const Face& f : faces_) {
-    const MeshTri& t = tris[f.tri];
-    batch_.Triangle(screen_[t.a], screen_[t.b], screen_[t.c], f.color);
-  }
-  trianglesDrawn_ += faces_.size();
   if (item.visual && !item.visual->label.empty())
     for (const MeshLabel& l : mesh.Labels()) DrawLabel(item, l, proj);
+}
+
+const WorldRenderer::SignText* WorldRenderer::TextOf(const std::string& text, int px) {
+  ++signClock_;
+  for (SignText& s : signs_)
+    if (s.px == px && s.text == text) {
+      s.lastUse = signClock_;
+      return &s;
+    }
+  // Zooming makes new sizes; the ones not drawn for a while go.
+  if (signs_.size() > 48)
+    std::erase_if(signs_, [&](const SignText& s) { return signClock_ - s.lastUse > 600; });
+  SignText s{text, px, 0, 0, {}, signClock_};
+  if (!fonts_.TextCoverage(text, px, s.coverage, s.w, s.h)) return nullptr;
+  signs_.push_back(std::move(s));
+  return &signs_.back();
 }
 
 void WorldRenderer::DrawLabel(const Item& item, const MeshLabel& label, const Projection& proj) {
@@ -154,15 +200,13 @@ void WorldRenderer::DrawLabel(const Item& item, const MeshLabel& label, const Pr
   Vec3 right = c[1] - c[0], down = c[3] - c[0];
   float bw = right.Length(), bh = down.Length();
   if (bw <= 0 || bh <= 0) return;
-  // The text keeps its proportions and is centred on the board.
+  // The text keeps its proportions and is centred on the board, rendered at about its size on screen.
   Vec2 s0 = proj.ToScreen(c[0]), s3 = proj.ToScreen(c[3]);
-  float boardPx = (s3 - s0).Length();
-  int tw = 0, th = 0;
-  int px = static_cast<int>(boardPx * 0.9f);
+  int px = static_cast<int>((s3 - s0).Length() * 0.9f);
   if (px < 5) return;
-  SDL_Texture* tex = fonts_.TextTexture(item.visual->label, px, label.ink, tw, th);
-  if (!tex || tw <= 0 || th <= 0) return;
-  float aspect = static_cast<float>(tw) / static_cast<float>(th);
+  const SignText* text = TextOf(item.visual->label, std::min(px, 160));
+  if (!text || text->w <= 0 || text->h <= 0) return;
+  float aspect = static_cast<float>(text->w) / static_cast<float>(text->h);
   float w = bw, h = bw / aspect;
   if (h > bh) {
     h = bh;
@@ -170,17 +214,16 @@ void WorldRenderer::DrawLabel(const Item& item, const MeshLabel& label, const Pr
   }
   Vec3 centre = (c[0] + c[2]) * 0.5f;
   Vec3 r = right * (w / bw * 0.5f), d = down * (h / bh * 0.5f);
-  Vec3 q[4] = {centre - r - d, centre + r - d, centre + r + d, centre - r + d};
-  SDL_Color white{255, 255, 255, ShapeBatch::ToSdl({1, 1, 1, item.visual->color.a}).a};
-  SDL_Vertex v[6];
-  SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; ++i) {
-    Vec2 p = proj.ToScreen(q[order[i]]);
-    v[i] = {{p.x, p.y}, white, uv[order[i]]};
-  }
-  batch_.Flush();
-  SDL_RenderGeometry(renderer_, tex, v, 6, nullptr, 0);
+  auto corner = [&](Vec3 p) {
+    Vec2 sp = proj.ToScreen(p);
+    return DepthRaster::Corner{sp.x, sp.y, proj.Depth(p)};
+  };
+  DepthRaster::Corner o = corner(centre - r - d), across = corner(centre + r - d),
+                      bottom = corner(centre - r + d);
+  across = {across.x - o.x, across.y - o.y, across.z - o.z};
+  bottom = {bottom.x - o.x, bottom.y - o.y, bottom.z - o.z};
+  int a = static_cast<int>(std::clamp(item.visual->color.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+  raster_.Coverage(o, across, bottom, text->coverage.data(), text->w, text->h, Pack(label.ink), a);
 }
 
 bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w, int h) {
@@ -208,35 +251,49 @@ bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w
   return true;
 }
 
-void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color background) {
+void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color background,
+                         const WorldTarget& target) {
   trianglesDrawn_ = 0;
   screenW_ = screenW;
   screenH_ = screenH;
+  format_ = target.format;
   Camera* cam = Camera::Main(scene);
-  auto clear = [&](Color c) {
-    SDL_Color k = ShapeBatch::ToSdl(c);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
-    SDL_RenderClear(renderer_);
-  };
   if (!cam) {
-    clear(background);
+    raster_.Begin(target.pixels, target.pitch, screenW, screenH, 0, 1);
+    raster_.Clear(Pack(background));
     return;
   }
   Projection proj = Projection::Of(*cam, screenW, screenH);
-  Collect(scene, proj);
-  // Ground that fills the whole view is drawn by clearing to its colour: one fill of the screen less.
+  Collect(scene);
+  // Everything with depth lies within a ball round each solid model.
+  nearest_ = 0;
+  farthest_ = 1;
+  bool first = true;
+  for (const Item& i : solids_) {
+    float grow = std::max({std::fabs(i.scale.x), std::fabs(i.scale.y), std::fabs(i.scale.z)});
+    float r = i.mesh->Radius() * grow + 0.1f;
+    float d = proj.Depth(i.position + i.rotation.Rotate(Mul(i.mesh->Centre(), i.scale)));
+    nearest_ = first ? d - r : std::min(nearest_, d - r);
+    farthest_ = first ? d + r : std::max(farthest_, d + r);
+    first = false;
+  }
+  raster_.Begin(target.pixels, target.pitch, screenW, screenH, nearest_, farthest_);
+  // Ground that fills the whole view is drawn by filling the screen with its colour.
   if (!flats_.empty() && flats_[0].visual && flats_[0].visual->color.a >= 1 &&
       flats_[0].mesh->Triangles()[0].paint == Paint::Body &&
       CoversScreen(flats_[0], proj, screenW, screenH)) {
-    clear(flats_[0].visual->color);
+    raster_.Clear(Pack(flats_[0].visual->color));
     flats_[0].skip = 2;
   } else {
-    clear(background);
+    raster_.Clear(Pack(background));
   }
+  translucent_.clear();
   for (const Item& i : flats_) DrawItem(i, proj);
   for (const Item& i : solids_) DrawItem(i, proj);
-  batch_.Flush();
+  // What is seen through comes last, the farthest first.
+  std::sort(translucent_.begin(), translucent_.end(),
+            [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+  for (const Translucent& t : translucent_) raster_.Blend(t.a, t.b, t.c, t.color, t.alpha);
 }
 
 }  // namespace fc

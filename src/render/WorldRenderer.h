@@ -1,33 +1,50 @@
 #pragma once
-// Draws the world: every active Visual of the scene as its model, projected through the main camera,
-// ground-level models first (by layer), then everything standing, back to front.
-#include <SDL.h>
-
+// Draws the world: every active Visual of the scene as its model, projected through the main camera
+// into 32-bit pixels by a depth-buffered rasteriser (DepthRaster). Ground-level models are painted
+// first, by layer; everything standing is drawn with depth, so that no face ever shows through a
+// nearer one; translucent faces follow, farthest first; the text of signs is laid on their boards.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Visual.h"
+#include "render/DepthRaster.h"
 #include "render/ModelMesh.h"
 #include "render/Projection.h"
-#include "render/ShapeBatch.h"
 #include "render/WorldModels.h"
+
+struct SDL_PixelFormat;
 
 namespace fc {
 
 class Scene;
 class FontLibrary;
 
+// Where the world is drawn: 32-bit pixels of a format with its alpha, if any, in the top byte.
+struct WorldTarget {
+  std::uint32_t* pixels = nullptr;
+  int pitch = 0;  // bytes
+  const SDL_PixelFormat* format = nullptr;
+};
+
 class WorldRenderer {
  public:
-  WorldRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
-      : renderer_(renderer), fonts_(fonts), batch_(renderer) {
+  explicit WorldRenderer(FontLibrary& fonts) : fonts_(fonts) {
     pumpMark_.model = "space_pump";
     buildingMark_.model = "space_building";
   }
-  // Clears the screen and draws the scene as the camera sees it; with no camera only clears it to
+  // Draws the scene as the camera sees it over the whole target; with no camera only fills it with
   // `background`.
-  void Draw(const Scene& scene, int screenW, int screenH, Color background);
+  void Draw(const Scene& scene, int screenW, int screenH, Color background, const WorldTarget& target);
   std::size_t TrianglesDrawn() const { return trianglesDrawn_; }
+  std::uint64_t PixelsTested() const { return raster_.PixelsTested(); }
   WorldModels& Models() { return models_; }
+
+  // Whether the renderer can draw into pixels of this format.
+  static bool CanDrawInto(const SDL_PixelFormat* format);
+  // The colour a face of `mesh` shows for `visual` (null for a parking-space mark): its paint, shaded by
+  // the light on its normal (turned by `rotation` into the world), with its alpha.
+  static Color FaceColor(const ModelMesh& mesh, const MeshTri& face, const Visual* visual, Quat rotation);
 
  private:
   struct Item {
@@ -36,30 +53,44 @@ class WorldRenderer {
     Vec3 position;
     Quat rotation;
     Vec3 scale;
-    float depth;
     float height;
     int layer;
-    std::uint32_t skip = 0;  // leading triangles already drawn by clearing the screen
+    std::uint32_t skip = 0;  // leading triangles already drawn by filling the screen
+  };
+  struct Translucent {
+    float depth;
+    DepthRaster::Corner a, b, c;
+    std::uint32_t color;
+    int alpha;
+  };
+  // The text of a sign as coverage, rendered once for its size.
+  struct SignText {
+    std::string text;
+    int px;
+    int w, h;
+    std::vector<std::uint8_t> coverage;
+    std::uint64_t lastUse;
   };
   bool CoversScreen(const Item& item, const Projection& proj, int w, int h);
-  void Collect(const Scene& scene, const Projection& proj);
+  void Collect(const Scene& scene);
+  bool Project(const Item& item, const Projection& proj);
   void DrawItem(const Item& item, const Projection& proj);
   void DrawLabel(const Item& item, const MeshLabel& label, const Projection& proj);
+  const SignText* TextOf(const std::string& text, int px);
+  std::uint32_t Pack(Color c) const;
 
-  SDL_Renderer* renderer_;
   FontLibrary& fonts_;
-  ShapeBatch batch_;
   WorldModels models_;
+  DepthRaster raster_;
+  const SDL_PixelFormat* format_ = nullptr;
   Visual pumpMark_, buildingMark_;  // the looks of parking-space marks
   std::vector<Item> flats_, solids_;
   std::vector<Vec2> screen_;
   std::vector<float> depth_;
-  struct Face {
-    float depth;
-    std::uint32_t tri;
-    SDL_Color color;
-  };
-  std::vector<Face> faces_;
+  std::vector<Translucent> translucent_;
+  std::vector<SignText> signs_;
+  std::uint64_t signClock_ = 0;
+  float nearest_ = 0, farthest_ = 0;
   std::size_t trianglesDrawn_ = 0;
   int screenW_ = 0, screenH_ = 0;
 };
