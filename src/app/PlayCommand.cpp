@@ -142,12 +142,13 @@ int RunPlay(const PlayOptions& o) {
     wo.width = w;
     wo.height = h;
     wo.renderer = ParseRendererKind(o.renderer).value_or(RendererKind::Auto);
-    for (const auto& p : game->SettingProblems()) log.Write("Settings: " + p);
     std::int64_t fps = game->settings().GetInt("maxFps");
     if (fps == 30 || fps == 60) {
       wo.maxFps = static_cast<int>(fps);
     } else {
-      log.Write("Settings: maxFps must be 30 or 60, not " + std::to_string(fps) + "; 60 it is");
+      std::string p = "setting maxFps must be 30 or 60, not " + std::to_string(fps) + ": 60 applies";
+      std::fprintf(stderr, "play: %s\n", p.c_str());
+      log.Write(p);
     }
     try {
       window = Window::Open(game->engine(), wo, why);
