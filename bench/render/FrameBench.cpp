@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "app/GameSetup.h"
 #include "app/ProcessStats.h"
 #include "platform/Log.h"
@@ -59,10 +60,15 @@ void BM_FrameFullStation(benchmark::State& state) {
   std::vector<double> drawMs;
   drawMs.reserve(4096);
   bool timing = false;
+  long drawAllocations = 0;
   engine.onDraw = [&] {
     auto d0 = Clock::now();
+    long a0 = bench::ThreadAllocations();
     frame.Draw(*engine.CurrentScene());
-    if (timing) drawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - d0).count());
+    if (timing) {
+      drawAllocations += bench::ThreadAllocations() - a0;
+      drawMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - d0).count());
+    }
   };
   for (int i = 0; i < 30; ++i) engine.RunFrame(kFixedStepTicks);  // glyphs, labels and meshes are made here
   std::vector<double> ms;
@@ -79,6 +85,8 @@ void BM_FrameFullStation(benchmark::State& state) {
   std::sort(drawMs.begin(), drawMs.end());
   if (!drawMs.empty()) state.counters["draw_p50_ms"] = drawMs[drawMs.size() / 2];
   Percentiles(state, ms);
+  // Heap allocations of the drawing alone, a frame: none once the buffers have grown.
+  state.counters["draw_allocs"] = static_cast<double>(drawAllocations) / static_cast<double>(drawMs.size());
   state.counters["cars"] = cars;
   state.counters["triangles"] = static_cast<double>(frame.Renderer().WorldTriangles());
   state.counters["rss_MB"] = ResidentMegabytes();

@@ -13,9 +13,14 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-  for (SceneObject* o : scene.FindAllWithTag("MainCamera", false))
-    if (auto* c = o->Get<Camera>()) return c;
-  return scene.FindComponent<Camera>();
+  // Asked for several times a frame: the cameras themselves, without a list of tagged objects.
+  Camera* first = nullptr;
+  for (Component* c : scene.ComponentsOf(typeid(Camera))) {
+    if (!c->IsActive()) continue;
+    if (c->Object().Tag() == "MainCamera") return static_cast<Camera*>(c);
+    if (!first) first = static_cast<Camera*>(c);
+  }
+  return first;
 }
 
 }  // namespace fc

@@ -49,8 +49,12 @@ void WorldRenderer::Collect(const Scene& scene) {
       flats_.push_back(m);
     }
   }
-  std::stable_sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) {
-    return a.layer != b.layer ? a.layer < b.layer : a.height < b.height;
+  // By layer, then height, then as found: a total order, so that sorting needs no buffer of its own.
+  for (std::size_t i = 0; i < flats_.size(); ++i) flats_[i].seq = static_cast<std::uint32_t>(i);
+  std::sort(flats_.begin(), flats_.end(), [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.height != b.height) return a.height < b.height;
+    return a.seq < b.seq;
   });
   // Standing models need no order: the depth buffer sorts their pixels.
 }

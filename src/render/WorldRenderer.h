@@ -56,6 +56,7 @@ class WorldRenderer {
     float height;
     int layer;
     std::uint32_t skip = 0;  // leading triangles already drawn by filling the screen
+    std::uint32_t seq = 0;   // the order it was found in
   };
   struct Translucent {
     float depth;
