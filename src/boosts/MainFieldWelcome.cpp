@@ -91,7 +91,7 @@ std::string MainField::CalculateOfflineEarnings(double offlineMinutes) {
     T = T / thousand;
     s = IncreaseLetter(s);
   }
-  std::string R = T.RoundTo2().ToString(symbols) + " " + s;
+  std::string R = amount::Rounded(T, s, symbols);
   GetLog().Write("totalOfflineEarning: " + R + ", offlineMinutes " + MinutesText(m, symbols));
   // Each boost still running at the last save adds its multiplier less one times the profit for every
   // minute it would have run, a begun minute counted whole; speed boosts count like income boosts.

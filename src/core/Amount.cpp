@@ -96,14 +96,6 @@ const NumberSymbols& BuiltInSymbols() {
   return symbols;
 }
 
-// A number just below 1000 can round up to it (999.996 to 1000.00): it then moves to the next suffix,
-// so that no amount ever shows "1000,00 k" for "1,00 M". Only "Vg", which has no next suffix, keeps it.
-DecimalNumber CarryAfterRounding(const DecimalNumber& rounded, std::string_view& suffix) {
-  if (rounded < kThousand || suffix == kNumbersDesignations[kLastRank]) return rounded;
-  suffix = IncreaseLetter(suffix);
-  return rounded / kThousand;  // exactly 1000 at its scale, so exactly 1 at the same scale
-}
-
 int DigitCount(DecimalNumber::Uint128 c) {
   int n = 1;
   while (c >= 10) {
@@ -162,6 +154,17 @@ std::string_view DecreaseLetter(std::string_view suffix) {
   return kNumbersDesignations[rank <= 0 ? 0 : rank - 1];
 }
 
+std::string Rounded(const DecimalNumber& number, std::string_view suffix, const NumberSymbols& symbols) {
+  DecimalNumber rounded = number.RoundTo2();
+  // A number just below 1000 can round up to it (999.996 to 1000.00): it then moves to the next suffix,
+  // so that no amount ever shows "1000,00 k" for "1,00 M". Only "Vg", which has no next suffix, keeps it.
+  if (rounded >= kThousand && suffix != kNumbersDesignations[kLastRank]) {
+    suffix = IncreaseLetter(suffix);
+    rounded = rounded / kThousand;  // exactly 1000 at its scale, so exactly 1 at the same scale
+  }
+  return Compose(rounded, suffix, symbols);
+}
+
 std::string Add(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                 const NumberSymbols& symbols) {
   const AmountFields fields = Fields(currentMoney);
@@ -180,7 +183,7 @@ std::string Add(std::string_view currentMoney, std::string_view numberPart, std:
     sum /= kThousand;
     suffix = IncreaseLetter(suffix);
   }
-  return Compose(CarryAfterRounding(sum.RoundTo2(), suffix), suffix, symbols);
+  return Rounded(sum, suffix, symbols);
 }
 
 std::string Subtract(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
@@ -198,7 +201,7 @@ std::string Subtract(std::string_view currentMoney, std::string_view numberPart,
     difference *= kThousand;
     suffix = DecreaseLetter(suffix);
   }
-  return Compose(CarryAfterRounding(difference.RoundTo2(), suffix), suffix, symbols);
+  return Rounded(difference, suffix, symbols);
 }
 
 std::string_view GetMaxMoney(std::string_view first, std::string_view second, const NumberSymbols& symbols) {

@@ -10,6 +10,8 @@
 
 namespace fc {
 
+class DecimalNumber;
+
 // A text that is not an amount: it has no white space, so no suffix field.
 class AmountFormatError : public std::runtime_error {
  public:
@@ -54,6 +56,9 @@ std::string Add(std::string_view currentMoney, std::string_view numberPart, std:
 // for a subtracted amount that does not exceed the current one.
 std::string Subtract(std::string_view currentMoney, std::string_view numberPart, std::string_view letterPart,
                      const NumberSymbols& symbols);
+// `number` rounded to two decimals (half to even), one blank and `suffix`, as every operation here
+// writes its result: a rounding that reaches 1000 moves to the next suffix ("1,00 M", not "1000,00 k").
+std::string Rounded(const DecimalNumber& number, std::string_view suffix, const NumberSymbols& symbols);
 // Whichever of the two texts is larger, returned as that very view: the suffix decides before the
 // number, and equal values give `second`.
 std::string_view GetMaxMoney(std::string_view first, std::string_view second, const NumberSymbols& symbols);
