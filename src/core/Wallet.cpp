@@ -108,11 +108,24 @@ void Wallet::Subtract(std::string_view amount, const NumberSymbols& symbols) {
 
 bool Wallet::Covers(std::string_view price, const NumberSymbols& symbols) const {
   if (amount::GetMaxMoney(CurrentMoney, price, symbols) != CurrentMoney) return false;
-  if (CurrentMoneyRemainder == kNoRemainder) return true;
-  const Exact r = Read(CurrentMoneyRemainder, symbols);
-  if (!r.number.IsNegative()) return true;
-  const std::string left = Print(Sum(Read(CurrentMoney, symbols), r), symbols);
+  Exact owed = Read(Committed, symbols);
+  if (CurrentMoneyRemainder != kNoRemainder) {
+    const Exact r = Read(CurrentMoneyRemainder, symbols);
+    if (r.number.IsNegative()) owed = Difference(owed, r);
+  }
+  if (owed.number.IsZero()) return true;
+  const std::string left = Print(Difference(Read(CurrentMoney, symbols), owed), symbols);
   return amount::CompareValue(left, price, symbols) >= 0;
+}
+
+void Wallet::Commit(std::string_view price, const NumberSymbols& symbols) {
+  Committed = Print(Sum(Read(Committed, symbols), Read(price, symbols)), symbols);
+}
+
+void Wallet::Release(std::string_view price, const NumberSymbols& symbols) {
+  // A construction begun without a request (a script's BuildPump) had nothing committed.
+  const Exact left = Difference(Read(Committed, symbols), Read(price, symbols));
+  Committed = left.number.IsNegative() ? std::string(kNoRemainder) : Print(left, symbols);
 }
 
 }  // namespace fc

@@ -25,6 +25,10 @@ struct Wallet {
   std::string CurrentMoneyRemainder{kNoRemainder};
   std::string TotalMoneyRemainder{kNoRemainder};
   int DiamondsCount = 0;
+  // Build prices asked for and not charged yet: a construction pays when its clouds signal, seconds
+  // after the request, so what it will take must stay in the money meanwhile. Not saved: a construction
+  // that a reload ends is never charged.
+  std::string Committed{kNoRemainder};
 
   // Adds `amount` to both texts. Every new text is computed before any is assigned, so an amount
   // that cannot be read, or that amount::CheckWalletAmount refuses (a negative one, an unknown suffix,
@@ -33,8 +37,12 @@ struct Wallet {
   // Takes `amount` from the spendable money; callers make sure it is covered. Refuses what Add refuses.
   void Subtract(std::string_view amount, const NumberSymbols& symbols);
   // Whether the money pays `price`: GetMaxMoney of the two is the money text itself, and the money
-  // less what its remainder owes still reaches the price, so the money never goes below zero.
+  // less what its remainder owes and what is committed still reaches the price, so the money never goes
+  // below zero.
   bool Covers(std::string_view price, const NumberSymbols& symbols) const;
+  // Adds a requested construction's price to what is committed, and takes it off again when it is charged.
+  void Commit(std::string_view price, const NumberSymbols& symbols);
+  void Release(std::string_view price, const NumberSymbols& symbols);
 };
 
 }  // namespace fc

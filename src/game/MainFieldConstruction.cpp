@@ -79,6 +79,7 @@ void MainField::UpgradePlace(const PlaceKind& kind, int number) {
       place->Upgrade();
     }
   } else if (n < buildPrices.size() && Covers(buildPrices[n])) {
+    wallet.Commit(buildPrices[n], Numbers());
     SendEvent(std::string(kind.builtEvent) + std::to_string(number + 1));
     PlayBuildSound();
     StartRoutine(CameraMovesToObj(std::string(kind.name), number));
@@ -132,6 +133,7 @@ Routine MainField::BuildPlace(const PlaceKind& kind, int number) {
   auto n = static_cast<std::size_t>(number);
   const std::vector<std::string>& buildPrices = this->*kind.buildPrices;
   std::string prefix = std::string(kind.keyPrefix) + std::to_string(number);
+  wallet.Release(buildPrices.at(n), Numbers());
   SubtractMoney(buildPrices.at(n));
   Store().SetString(prefix + "_UpgradePrice", FirstUpgradePrice(buildPrices.at(n)));
   Store().SetInt(prefix + "_Lvl", 1);
