@@ -1,12 +1,14 @@
 #include "game/GameTypes.h"
 
 #include "boosts/InitializeAD.h"
+#include "boosts/RewardOffer.h"
 #include "camera/CameraTypes.h"
 #include "game/MainField.h"
 #include "loading/LoadingTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "platform/Registry.h"
 #include "screens/BuyButtonLook.h"
+#include "screens/EyeCatcher.h"
 #include "screens/SaveWarning.h"
 #include "screens/UIController.h"
 #include "station/StationTypes.h"
@@ -20,6 +22,8 @@ void RegisterGameTypes(Registry& registry) {
   registry.Add<UIController>("UIController");
   registry.Add<InitializeAD>("InitializeAD");
   registry.Add<SaveWarning>("SaveWarning");
+  registry.Add<RewardOffer>("RewardOffer");
+  registry.Add<EyeCatcher>("EyeCatcher");
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
   RegisterLocalizationTypes(registry);

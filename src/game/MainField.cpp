@@ -39,6 +39,8 @@ void MainField::Describe(TypeBuilder<MainField>& t) {
   DescribeConstruction(t);
   DescribeAnalytics(t);
   DescribeLocalization(t);
+  DescribeOffers(t);
+  DescribeTutorial(t);
 }
 
 KeyValueStore& MainField::Store() const {

@@ -218,10 +218,46 @@ class MainField final : public Component {
   TranslateTextFields* textTranslater = nullptr;
   LocalizationManager* langDictiories = nullptr;
 
-  // ----- later concerns that the start-up calls in their place (tutorial, offers) -----
-  void InitTutorial();
+  // ----- reward offers (boosts/MainFieldOffers.cpp) -----
+  SceneObject* EventButton = nullptr;  // the present; it hides itself when pressed
+  SceneObject* AccelerationCanvas = nullptr;
+  SceneObject* ImproveCanvas = nullptr;
+  SceneObject* IncomeCanvas = nullptr;
+  SceneObject* accelerationGetFreeButton = nullptr;
+  SceneObject* improveGetFreeButton = nullptr;
+  SceneObject* incomeGetFreeButton = nullptr;
+  AudioSource* PresentSoundSource = nullptr;
+  AudioSource* CashSoundSource = nullptr;
+  bool ImprovedByAd = false;  // a boost offer was just claimed: the routine waits for it to run out
+  // Every so often, while no offer boost runs, shows the present, and once it is pressed a random offer.
   Routine ActivateBuffs();
-  // The end of a construction effect hands over to the tutorial.
+  void AddAccelerationEvent();
+  void AddImproveEvent();
+  void AddIncomeEvent();
+
+  // ----- first-run tutorial (tutorial/MainFieldTutorial.cpp) -----
+  bool step1Passed = false, step2Passed = false, step3Passed = false, step4Passed = false,
+       step5Passed = false, step6Passed = false;
+  SceneObject* tutorialCanvas = nullptr;
+  SceneObject* ArrowToBuildings = nullptr;
+  SceneObject* ArrowToPump1 = nullptr;
+  SceneObject* ArrowToIncome = nullptr;
+  SceneObject* ArrowToServices = nullptr;
+  SceneObject* postTutorailCanvas = nullptr;
+  Button* BuildingsButton = nullptr;
+  Button* pump1Button = nullptr;
+  void InitTutorial();
+  void SetTutorialStep1();
+  void SetTutorialStep2();
+  void SetTutorialStep3();
+  void SetTutorialStep4();
+  void SetTutorialStep5();
+  void SetTutorialStep6();
+  void SetTutorialStep7();
+  void DisableTutorial();
+  void SendSkipTutorialEvent();
+  // The end of a construction effect hands over to the tutorial: step 4 after the first pump, the end
+  // after the first building.
   void TutorialAfterConstruction();
 
   // Concern-by-concern registration of fields and operations (each in its concern's file).
@@ -238,6 +274,8 @@ class MainField final : public Component {
   static void DescribeConstruction(TypeBuilder<MainField>& t);
   static void DescribeAnalytics(TypeBuilder<MainField>& t);
   static void DescribeLocalization(TypeBuilder<MainField>& t);
+  static void DescribeOffers(TypeBuilder<MainField>& t);
+  static void DescribeTutorial(TypeBuilder<MainField>& t);
 
   KeyValueStore& Store() const;
 

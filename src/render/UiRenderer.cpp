@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
 #include "platform/Image.h"
 #include "platform/Scene.h"
@@ -15,6 +16,7 @@
 #include "render/FlagSprites.h"
 #include "render/FontLibrary.h"
 #include "render/SplashArt.h"
+#include "render/TutorialSprites.h"
 
 namespace fc {
 
@@ -51,13 +53,14 @@ bool UiRenderer::KnownSprite(const std::string& name) {
                                 "icon_income",    "icon_income_x2",
                                 "icon_income_x5", "icon_speed",
                                 "icon_speed_x2",  "icon_speed_x5"};
-  return SplashArt::Draws(name) || IsFlagSprite(name) || IsBoostSprite(name) ||
+  return SplashArt::Draws(name) || IsFlagSprite(name) || IsBoostSprite(name) || IsTutorialSprite(name) ||
          std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
 void UiRenderer::DrawSprite(const std::string& name, const ScreenRect& r, Color tint) {
   if (DrawFlagSprite(batch_, name, r, tint)) return;
   if (DrawBoostSprite(batch_, name, r, tint)) return;
+  if (DrawTutorialSprite(batch_, name, r, tint)) return;
   // The menu's icons: several are drawn as the plain sprites, the boosts with a badge of their factor.
   static const std::pair<const char*, const char*> same[] = {
       {"icon_coin", "coin"},      {"icon_pump", "fuel"},      {"icon_income", "coin"},
@@ -362,24 +365,43 @@ void UiRenderer::DrawLayer(std::size_t begin, std::size_t end, float alpha, int 
   SDL_RenderCopy(renderer_, colour_, nullptr, nullptr);
 }
 
+namespace {
+
+// A tab or switch has no tint of its own: it is greyed as a button is by default.
+constexpr Color kLockedToggleTint{0.55f, 0.55f, 0.55f, 0.75f};
+
+// The tint of a locked control, when `o` is one or lies on one (the nearest control above it decides).
+bool LockedTint(const SceneObject& o, Color& tint) {
+  for (const SceneObject* p = &o; p; p = p->Parent()) {
+    if (const Button* b = p->Get<Button>()) {
+      if (b->IsInteractable()) return false;
+      tint = b->disabledTint;
+      return true;
+    }
+    if (const Toggle* t = p->Get<Toggle>()) {
+      if (t->IsInteractable()) return false;
+      tint = kLockedToggleTint;
+      return true;
+    }
+    if (p->Get<Canvas>()) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void UiRenderer::DrawElement(const UiElement& e, float alpha) {
   const SceneObject& o = *e.object;
   const ScreenRect& r = e.rect;
   if (alpha <= 0.002f) return;
-  // A button tints its own image: darker while held, greyed while it cannot be pressed. Texts on a
-  // button that cannot be pressed fade with it.
+  // A button tints its own image: darker while held. A button or tab that cannot be pressed (locked by
+  // the tutorial, say) is greyed with everything on it, its icon and its caption, so it looks locked.
   Color tint{1, 1, 1, alpha};
   const Button* button = o.Get<Button>();
-  if (!button && o.Parent() && o.Get<Text>()) {
-    if (const Button* pb = o.Parent()->Get<Button>(); pb && !pb->IsInteractable())
-      tint.a *= pb->disabledTint.a;
-  }
-  if (button) {
-    if (!button->IsInteractable())
-      tint = Mul(tint, button->disabledTint);
-    else if (button->pressedNow)
-      tint = Mul(tint, button->pressedTint);
-  }
+  if (Color locked; LockedTint(o, locked))
+    tint = Mul(tint, locked);
+  else if (button && button->pressedNow)
+    tint = Mul(tint, button->pressedTint);
   if (const Image* img = o.Get<Image>()) DrawImage(*img, r, tint, e.scale);
   if (const Slider* sl = o.Get<Slider>()) {
     float h = std::min(r.h, 14 * e.scale);

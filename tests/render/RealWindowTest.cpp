@@ -182,6 +182,8 @@ class RealWindow : public ::testing::Test {
     std::string error;
     window = Window::Open(t->engine(), {}, error);
     ASSERT_NE(window, nullptr) << error;
+    // Past the first run: the tutorial would hold the camera and lock the build button.
+    t->store().SetInt("tutorialStarted", 1);
     t->Load("MainField");
   }
   void Post(Uint8 windowEvent) {

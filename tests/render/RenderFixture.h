@@ -12,7 +12,11 @@ namespace fc::test {
 
 class MainFieldFrame {
  public:
-  explicit MainFieldFrame(int w = 540, int h = 960) : engine_(RegisterGameTypes, FindAssets()), frame_(w, h) {
+  // A player past the first run, unless `firstRun`: the tutorial would cover the main screen and lock
+  // its buttons.
+  explicit MainFieldFrame(int w = 540, int h = 960, bool firstRun = false)
+      : engine_(RegisterGameTypes, FindAssets()), frame_(w, h) {
+    if (!firstRun) engine_.store().SetInt("tutorialStarted", 1);
     engine_.engine().GetInput().SetScreenSize(w, h);
     engine_.Load("MainField");
     engine_.Frames(2);

@@ -1,8 +1,10 @@
 """The game manager object and its scene values: editor lists, the places, the labels it writes."""
 from scenelib import comp, obj, rect
 import build_menu
+import offers
 import screens
 import shop
+import tutorial
 import welcome
 import world
 
@@ -78,6 +80,8 @@ def objects(scene):
     fields.update(screens.manager_fields())
     fields.update(shop.manager_fields())
     fields.update(welcome.manager_fields())
+    fields.update(offers.manager_fields())
+    fields.update(tutorial.manager_fields())
     for name in ["SpeedBonusTimerX2", "SpeedBonusTimerX5", "IncomeBonusTimerX2", "IncomeBonusTimerX5",
                  "GlobalBonusTimerAcceleration", "GlobalBonusTimerImprove",
                  "ButtonSpeedX2", "ButtonSpeedX5", "ButtonIncomeX2", "ButtonIncomeX5"]:
@@ -86,5 +90,5 @@ def objects(scene):
             fields[name] = path
     fields = {k: v for k, v in fields.items() if v is not None}
     sounds = [obj("BuildSound", comp("AudioSource", clip="construction", volume=0.8)),
-              obj("TickTockSound", comp("AudioSource", clip="ticktock", volume=0.8))]
+              obj("TickTockSound", comp("AudioSource", clip="ticktock", volume=0.8))] + offers.sounds()
     return [obj("GameManager", comp("MainField", **fields), children=sounds)]

@@ -48,7 +48,8 @@ def objects():
                    field="buildingText")
     shop = button("ShopButton", "#27ae60", "cart", anchor=(1, 0), pos=(-20, 44), size=(80, 80), pivot=(1, 0),
                   active=False)
-    present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, 60), size=(84, 84), pivot=(0, 0.5),
+    # Below the six boost timers, which it would otherwise cover.
+    present = button("EventButton", "#8e44ad", "present", anchor=(0, 0.5), pos=(14, -96), size=(84, 84), pivot=(0, 0.5),
                      active=False)
     # Shown by the SaveWarning component while the store cannot write (a full disk).
     save_warning = obj("SaveWarning", rect(anchor=(0.5, 0), size=(512, 56), pos=(0, 136), pivot=(0.5, 0)),

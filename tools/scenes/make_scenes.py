@@ -15,10 +15,12 @@ import game_manager  # noqa: E402
 import hud  # noqa: E402
 import loading  # noqa: E402
 import localization  # noqa: E402
+import offers  # noqa: E402
 import screens  # noqa: E402
 import shop  # noqa: E402
 import single_pump  # noqa: E402
 import splash  # noqa: E402
+import tutorial  # noqa: E402
 import welcome  # noqa: E402
 import world  # noqa: E402
 from scenelib import write_scene  # noqa: E402
@@ -34,10 +36,15 @@ def main_field():
     scene += screens.objects()
     scene += shop.objects()
     scene += welcome.objects()
+    scene += offers.objects()
+    scene += tutorial.objects()
     boost_timers.place(scene)
     localization.place(scene)
+    offers.place(scene)
     # The switches come last: they refer to every canvas and bind the HUD's buttons.
     screens.place(scene)
+    # The tutorial's steps join the switches' bindings of the controls it leads to.
+    tutorial.place(scene)
     # After every canvas: it collects the translated labels of them all.
     scene += localization.objects(scene)
     # The game manager comes first: it refers to the others by their paths.

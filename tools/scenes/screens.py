@@ -16,9 +16,13 @@ UI = "UIController"
 # from the welcome screen as well, so it lies above it.
 SETTINGS_ORDER = 20
 LANGUAGES_ORDER = 25
+OFFER_ORDER = 28
 WELCOME_ORDER = 30
 RATE_US_ORDER = 35
 SHOP_ORDER = 40
+# The tutorial points into the construction menu; its closing screen comes last of all.
+TUTORIAL_ORDER = 45
+POST_TUTORIAL_ORDER = 50
 
 
 def ui(op):
