@@ -19,6 +19,7 @@
 #include "AllocationCount.h"
 #include "app/GameSetup.h"
 #include "app/ProcessStats.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "render/FrameRenderer.h"
 #include "render/OffscreenFrame.h"
@@ -54,6 +55,8 @@ void BM_FrameFullStation(benchmark::State& state) {
   Game game(o);
   Engine& engine = game.engine();
   engine.GetInput().SetScreenSize(w, h);
+  // A player past the first run: the tutorial's popup is no part of the full station's frame.
+  game.store().SetInt("tutorialStarted", 1);
   engine.LoadSceneNow("MainField");
   int cars = StationShowcase::Fill(*engine.CurrentScene());
   OffscreenFrame frame(w, h);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "app/DriveSession.h"
@@ -32,6 +33,11 @@ std::span<const DriveCommand> DriveCommands() {
        "failure, or not at all on a device that does not support it; default `ready`",
        &S::Ads},
       {"Device and store", "consent", "consent on|off", "analytics consent", &S::Consent},
+      {"Device and store", "random next", "random next N [N...]",
+       "the next random generator the game makes draws these whole numbers first, each brought into the "
+       "range of its draw (its remainder), then goes on seeded; so a script chooses the next reward offer "
+       "(`random next 2 1`: the income offer, variant 1) before pressing the present",
+       &S::RandomNext},
       {"Device and store", "set int|text", "set int KEY N | set text KEY \"T\"",
        "write an int or a text under KEY in the store", &S::SetKey},
       {"Device and store", "delete", "delete KEY", "remove KEY from the store", &S::DeleteKey},
@@ -348,6 +354,17 @@ void DriveSession::Consent(const DriveCall& c) {
   bool on = c.Boolean(1);
   analytics_.SetConsent(on);
   settings_.Set("analyticsConsent", on);
+}
+
+void DriveSession::RandomNext(const DriveCall& c) {
+  std::vector<int> draws;
+  for (std::size_t i = 2; i < c.Size(); ++i) {
+    long v = c.Whole(i);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      throw DriveFailure{"'" + c.Word(i) + "' is too large for a draw"};
+    draws.push_back(static_cast<int>(v));
+  }
+  random_.ChooseNextDraws(std::move(draws));
 }
 
 void DriveSession::SetKey(const DriveCall& c) {

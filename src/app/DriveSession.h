@@ -67,6 +67,7 @@ class DriveSession {
   void Network(const DriveCall& c);
   void Ads(const DriveCall& c);
   void Consent(const DriveCall& c);
+  void RandomNext(const DriveCall& c);
   void SetKey(const DriveCall& c);
   void DeleteKey(const DriveCall& c);
   void StartCommand(const DriveCall& c);

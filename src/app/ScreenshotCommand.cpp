@@ -44,6 +44,8 @@ int RunScreenshot(const ShotOptions& o) {
     Engine& engine = game.engine();
     engine.GetInput().SetScreenSize(w, h);
     engine.SetWaitForBackgroundLoads(true);  // the same picture every time
+    // A full station is no first run: its tutorial would cover it. (A first start writes the key itself.)
+    if (o.showcase) game.store().SetInt("tutorialStarted", 1);
     engine.LoadSceneNow(o.scene);
     if (o.showcase) StationShowcase::Fill(*engine.CurrentScene());
     // At least one frame, so that every start step has run.

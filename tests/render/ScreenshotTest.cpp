@@ -12,7 +12,10 @@
 #include <iterator>
 #include <set>
 
+#include "platform/Button.h"
+#include "platform/Scene.h"
 #include "platform/Text.h"
+#include "platform/Toggle.h"
 #include "platform/UiLayout.h"
 #include "render/FrameRenderer.h"
 #include "render/RenderFixture.h"
@@ -97,6 +100,46 @@ TEST(MainScreen, LongTextShrinksToStayInItsLabel) {
   // Glyphs may reach a few pixels past the box on the side they are aligned to, no further.
   ScreenRect grown{r.x - 4, r.y - 6, r.w + 8, r.h + 12};
   EXPECT_EQ(Differing(m.Frame(), empty, grown, false), 0);
+}
+
+// How bright a rectangle of the frame is: the sum of its pixels' channels.
+long Brightness(OffscreenFrame& f, ScreenRect r) {
+  long sum = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) {
+      std::uint32_t p = f.Pixel(x, y);
+      sum += static_cast<long>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255));
+    }
+  return sum;
+}
+
+// A locked control looks locked: a button is greyed with its icon, a tab with its caption, not only
+// the plate beneath them.
+TEST(MainScreen, ALockedControlIsGreyedWithWhatIsOnIt) {
+  MainFieldFrame m;
+  struct Case {
+    const char* control;
+    const char* part;  // what is on it, the part measured
+  } cases[] = {{"HUD/SettingsButton", "Icon"},
+               {"HUD/BuildingsButton", "Icon"},
+               {"BuildingCanvas/PumpsTab", "PumpsTabText"},
+               {"BuildingCanvas/ServicesTab", "ServicesTabText"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    // The menu's tabs are measured with the menu open, the HUD's buttons with it closed over them.
+    m.GetScene()
+        .FindPath("BuildingCanvas")
+        ->SetActive(std::string_view(c.control).starts_with("BuildingCanvas"));
+    SceneObject* control = m.GetScene().FindPath(c.control);
+    ASSERT_NE(control, nullptr);
+    ScreenRect part = UiLayout::RectOf(*control->Find(c.part), 540, 960);
+    m.Draw();
+    long open = Brightness(m.Frame(), part);
+    if (auto* b = control->Get<Button>()) b->interactable = false;
+    if (auto* t = control->Get<Toggle>()) t->interactable = false;
+    m.Draw();
+    EXPECT_LT(Brightness(m.Frame(), part), open * 4 / 5);
+  }
 }
 
 TEST(MainScreen, ScreenshotCommandWritesThePictureWithoutADisplay) {

@@ -60,6 +60,7 @@ class TestEngine {
   FakeDevice& device() { return device_; }
   RecordingAudio& audio() { return audio_; }
   Registry& registry() { return registry_; }
+  SeededRandom& random() { return random_; }
 
   void Load(const std::string& scene) { engine_->LoadSceneNow(scene); }
   void Frames(int n) {

@@ -14,9 +14,9 @@ OFFERS = [
     ("AccelerationCanvas", "ADButtonAcceleration", "AddAccelerationEvent", "returnToMainCanvasFromAcceleration",
      "bolt", "acceleration", "Time accelerator", "Increase the speed of payments", "X4 for 1 minute"),
     ("ImproveCanvas", "ADButtonImprove", "AddImproveEvent", "returnToMainCanvasFromImprove",
-     "banknote", "improve", "Manager's hand", "Increase your profit", "X4 for 1 minute"),
+     "coin", "improve", "Manager's hand", "Increase your profit", "X4 for 1 minute"),
     ("IncomeCanvas", "ADButtonIncome", "AddIncomeEvent", "returnToMainCanvasFromIncome",
-     "coin", "income", "Stack of banknotes", "Get cash reward", "+ 0 "),
+     "banknote", "income", "Stack of banknotes", "Get cash reward", "+ 0 "),
 ]
 POPUP = (460, 600)
 
