@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace fc {
 
@@ -55,6 +56,19 @@ void Decode(std::string_view s, std::vector<std::uint32_t>& out) {
 bool IsWide(std::uint32_t cp) {
   return cp >= 0x2E80;
 }  // CJK text breaks between any two characters
+
+// But not before a closing mark or a small kana, which would stand alone at the start of a line, nor
+// after an opening bracket (the Japanese and Chinese rule of line breaking).
+bool NoLineStart(std::uint32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！）」』】〕〉》ー々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+      U"\uFF01\uFF09\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
+  return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+bool NoLineEnd(std::uint32_t cp) {
+  static constexpr std::u32string_view kOpening = U"（「『【〔〈《\uFF08";
+  return kOpening.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
 
 }  // namespace
 
@@ -269,8 +283,8 @@ void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vect
       continue;
     }
     float adv = Advance(face, px, bold, cp, prev);
-    // A line breaks at a blank, or before a wide character.
-    if (cp == ' ' || (IsWide(cp) && i > start)) {
+    // A line breaks at a blank, or before a wide character where the marks allow it.
+    if (cp == ' ' || (IsWide(cp) && i > start && !NoLineStart(cp) && !NoLineEnd(cps_[i - 1]))) {
       lastBreak = i;
       widthAtBreak = width;
     }

@@ -94,6 +94,18 @@ TEST_F(TextDrawing, KoreanChineseAndCyrillicTextsAreDrawnAndWrapped) {
   EXPECT_EQ(right, 0);
 }
 
+// A Japanese line that would leave only its full stop for the next line takes its last character
+// along: no line starts with a closing mark.
+TEST_F(TextDrawing, AClosingMarkDoesNotStartALine) {
+  float w = 0, h = 0;
+  fonts.Measure("あいうえお", FontLibrary::Face::General, 24, false, w, h);
+  ScreenRect box{0, 0, w + 2, 120};
+  FontLibrary::TextFit fit =
+      fonts.Draw("あいうえお。", FontLibrary::Face::General, 24, false, {1, 1, 1, 1}, box, "top left");
+  EXPECT_EQ(fit.lines, 2u);
+  EXPECT_LT(fit.width, w - 4) << "the first line kept all five characters";
+}
+
 TEST(Sound, EveryEffectIsMadeAudibleAndDifferent) {
   std::vector<std::vector<std::int16_t>> made;
   for (const std::string& name : SoundSynth::Names()) {
