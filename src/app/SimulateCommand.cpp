@@ -65,7 +65,7 @@ class Player {
   Player(MainField& m, bool upgrades) : m_(m), upgrades_(upgrades) {}
 
   // What the player can press now: the upgrade of every built place, and the build of the first
-  // unbuilt place of each tab (rows open one after another).
+  // unbuilt place of each tab (rows open one after another) while no construction is under way.
   std::vector<Offer> Offers() const {
     std::vector<Offer> out;
     bool previousBuilt = true;
@@ -73,7 +73,7 @@ class Player {
       SceneObject* o = m_.Pumps.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
       if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->upgradePrice, false});
-      if (!built && previousBuilt)
+      if (!built && previousBuilt && !m_.constructionUnderway)
         out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
     }
@@ -82,7 +82,7 @@ class Player {
       SceneObject* o = m_.Buildings.at(static_cast<std::size_t>(n));
       bool built = o && o->ActiveSelf();
       if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->upgradePrice, false});
-      if (!built && previousBuilt)
+      if (!built && previousBuilt && !m_.constructionUnderway)
         out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
       previousBuilt = built;
     }

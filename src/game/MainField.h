@@ -185,6 +185,10 @@ class MainField final : public Component {
   std::vector<SceneObject*> BuildingsMenuStrings;
   std::vector<SceneObject*> HiddenBuildingsMenuStrings;
   bool buildingProcessGoing = false;
+  // From a construction's request until its place stands. The clouds are one object that every
+  // construction shows and hides, so a second construction begun meanwhile would lose its clouds and
+  // wait for the next one's signal, charging its own price there: it is refused.
+  bool constructionUnderway = false;
   AudioSource* BuildSoundSource = nullptr;
   SceneObject* allSprites = nullptr;
   void UpgradePump(int PumpNumber);

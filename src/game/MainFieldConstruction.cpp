@@ -66,7 +66,8 @@ void MainField::SendBuildingValuesInCanvas() {
 }
 
 // A built place is upgraded when the money covers its price; an unbuilt one is built when the money
-// covers its build price: the camera flies there and the construction waits for the clouds.
+// covers its build price and no other construction is under way: the camera flies there and the
+// construction waits for the clouds.
 void MainField::UpgradePlace(const PlaceKind& kind, int number) {
   auto n = static_cast<std::size_t>(number);
   const std::vector<std::string>& buildPrices = this->*kind.buildPrices;
@@ -78,7 +79,8 @@ void MainField::UpgradePlace(const PlaceKind& kind, int number) {
       SubtractMoney(place->upgradePrice);
       place->Upgrade();
     }
-  } else if (n < buildPrices.size() && Covers(buildPrices[n])) {
+  } else if (!constructionUnderway && n < buildPrices.size() && Covers(buildPrices[n])) {
+    constructionUnderway = true;
     wallet.Commit(buildPrices[n], Numbers());
     SendEvent(std::string(kind.builtEvent) + std::to_string(number + 1));
     PlayBuildSound();
@@ -146,6 +148,7 @@ Routine MainField::BuildPlace(const PlaceKind& kind, int number) {
   Show(At(this->*kind.placeholders, n), false);
   Show(At(this->*kind.places, n), true);
   buildingProcessGoing = false;
+  constructionUnderway = false;
 }
 
 // The first pump opens the diamond shop and the reward offers.
@@ -190,6 +193,7 @@ void MainField::DescribeConstruction(TypeBuilder<MainField>& t) {
       .Field("BuildingsMenuStrings", &MainField::BuildingsMenuStrings)
       .Field("HiddenBuildingsMenuStrings", &MainField::HiddenBuildingsMenuStrings)
       .Field("buildingProcessGoing", &MainField::buildingProcessGoing)
+      .Field("constructionUnderway", &MainField::constructionUnderway)
       .Field("BuildSoundSource", &MainField::BuildSoundSource)
       .Field("allSprites", &MainField::allSprites)
       .Op("SetBuildingProcessTrue", &MainField::SetBuildingProcessTrue)
