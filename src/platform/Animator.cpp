@@ -398,13 +398,15 @@ void Animator::OnAnimate(float dt) {
   if (!controller_ || state_ < 0) return;
   const AnimState* s = &controller_->states[static_cast<std::size_t>(state_)];
   float prev = time_;
-  time_ += dt * EffectiveSpeed();
+  float speed =
+      s->speedParamIndex >= 0 ? s->speed * params_[static_cast<std::size_t>(s->speedParamIndex)] : s->speed;
+  time_ += dt * speed;
   if (s->loop && s->length > 0 && time_ >= s->length) {
     FireEvents(prev, s->length);
     time_ = std::fmod(time_, s->length);
     posCursor_ = 0;
     FireEvents(-1, time_);
-  } else {
+  } else if (!s->events.empty() && prev < s->length) {  // past its end a state has no events left
     FireEvents(prev, std::min(time_, s->length));
   }
   if (state_ < 0 || &controller_->states[static_cast<std::size_t>(state_)] != s) return;  // an event switched

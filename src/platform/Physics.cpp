@@ -95,8 +95,23 @@ void RayWorld::Refresh(const Scene& scene) {
   for (std::size_t i = 0; i < order_.size(); ++i) {
     std::uint32_t slot = order_[i];
     Box& b = slots_[slot];
-    bool active = b.transform->Object().ActiveInHierarchy();
-    bool moved = b.version != b.transform->Version() || b.frameStamp != frames_[b.frame].stamp || reshaped;
+    const Transform& t = *b.transform;
+    bool active = t.Object().ActiveInHierarchy();
+    std::uint64_t version = t.Version();
+    bool sameFrame = b.frameStamp == frames_[b.frame].stamp;
+    bool moved = b.version != version || !sameFrame || reshaped;
+    if (moved && b.quick && b.placed && active && sameFrame && !reshaped) {
+      // Most moves of most boxes: a car a little further along its lane, still in its cells.
+      Vec3 p = t.LocalPosition();
+      if (p.x >= b.quickX0 && p.x < b.quickX1 && p.z >= b.quickZ0 && p.z < b.quickZ1 &&
+          SameBits(t.LocalScale(), b.localScale)) {
+        b.version = version;
+        b.exact = false;
+        b.nearStale = true;
+        ++moved_;
+        continue;
+      }
+    }
     bool resized = moved && Move(b, reshaped);
     b.active = active;
     if (!active) {
@@ -106,6 +121,8 @@ void RayWorld::Refresh(const Scene& scene) {
     } else if (moved && (resized || b.loose || !StillInCells(b))) {
       Unplace(slot);
       Place(slot);
+    } else if (moved) {
+      QuickBounds(b);
     }
   }
   // About four buckets for each box, so that few cells share one.
@@ -133,6 +150,8 @@ void RayWorld::MakeFrame(Frame& f) {
   f.scale = f.parent->LossyScale();
   f.extent = 1 + std::fabs(f.origin.x) + std::fabs(f.origin.y) + std::fabs(f.origin.z);
   f.shift = f.axisX == Vec3{1, 0, 0} && f.axisY == Vec3{0, 1, 0} && f.axisZ == Vec3{0, 0, 1};
+  f.plain = !f.parent->Object().Parent() && SameBits(f.parent->LocalRotation(), Quat{}) &&
+            SameBits(f.parent->LocalScale(), Vec3{1, 1, 1});
 }
 
 bool RayWorld::Move(Box& b, bool reshaped) {
@@ -157,15 +176,7 @@ bool RayWorld::Move(Box& b, bool reshaped) {
               std::fabs(b.size.z * w.z) * 0.5f};
     b.radius = b.half.Length();
   }
-  // The centre in the frame, then through its map: the same point as the transforms give, up to
-  // roundings that `slack` bounds with room to spare.
-  Vec3 p = t.LocalPosition();
-  if (!SameBits(b.center, Vec3{})) {
-    Vec3 c{b.center.x * ls.x, b.center.y * ls.y, b.center.z * ls.z};
-    p = t.LocalRotation().Rotate(c) + p;
-  }
-  b.near = f.shift ? f.origin + p : f.origin + f.axisX * p.x + f.axisY * p.y + f.axisZ * p.z;
-  b.slack = kRounding * (f.extent + (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)) * f.reach);
+  Near(b);
   // The first box sets the cells: a few boxes across, so that a box lies in one to four cells, a short
   // ray crosses a few, and a moving box seldom leaves its cells.
   if (cell_ == 0 && std::isfinite(b.radius) && b.radius > 0 && b.transform->Object().ActiveInHierarchy()) {
@@ -176,10 +187,52 @@ bool RayWorld::Move(Box& b, bool reshaped) {
   return resized;
 }
 
+void RayWorld::Near(Box& b) const {
+  // The centre in the frame, then through its map: the same point as the transforms give, up to
+  // roundings that `slack` bounds with room to spare.
+  const Transform& t = *b.transform;
+  const Frame& f = frames_[b.frame];
+  Vec3 p = t.LocalPosition();
+  if (!SameBits(b.center, Vec3{})) {
+    Vec3 ls = t.LocalScale();
+    Vec3 c{b.center.x * ls.x, b.center.y * ls.y, b.center.z * ls.z};
+    p = t.LocalRotation().Rotate(c) + p;
+  }
+  b.near = f.shift ? f.origin + p : f.origin + f.axisX * p.x + f.axisY * p.y + f.axisZ * p.z;
+  b.slack = kRounding * (f.extent + (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z)) * f.reach);
+  b.nearStale = false;
+}
+
+void RayWorld::QuickBounds(Box& b) const {
+  const Frame& f = frames_[b.frame];
+  b.quick = f.shift && !b.loose && b.placed && SameBits(b.center, Vec3{});
+  if (!b.quick) return;
+  // The ball's reach with the most slack it can have anywhere in its cells, and room for the roundings
+  // of these comparisons: inside, the cells it is in still hold all of it.
+  Vec3 p = b.transform->LocalPosition();
+  float span = cell_ * static_cast<float>(std::max(b.c1 - b.c0, b.r1 - b.r0) + 2);
+  float reach =
+      b.radius +
+      kRounding * (f.extent + (std::fabs(p.x) + std::fabs(p.y) + std::fabs(p.z) + 2 * span) * f.reach);
+  auto room = [&](float edge, float origin) { return kRounding * (1 + std::fabs(edge) + std::fabs(origin)); };
+  float x0 = b.lowX * cell_, x1 = b.highX * cell_, z0 = b.lowZ * cell_, z1 = b.highZ * cell_;
+  b.quickX0 = x0 - f.origin.x + reach + room(x0, f.origin.x);
+  b.quickX1 = x1 - f.origin.x - reach - room(x1, f.origin.x);
+  b.quickZ0 = z0 - f.origin.z + reach + room(z0, f.origin.z);
+  b.quickZ1 = z1 - f.origin.z - reach - room(z1, f.origin.z);
+}
+
 void RayWorld::MakeExact(Box& b) {
   const Transform& t = *b.transform;
-  b.centre = SameBits(b.center, Vec3{}) ? t.Position() : t.TransformPoint(b.center);
-  b.inverse = t.Rotation().Inverse();
+  if (frames_[b.frame].plain && SameBits(b.center, Vec3{})) {
+    // A car on its spawner: Position() adds the same two vectors as the map, and Rotation() turns by
+    // nothing but the car's own rotation.
+    b.centre = b.near;
+    b.inverse = t.LocalRotation().Inverse();
+  } else {
+    b.centre = SameBits(b.center, Vec3{}) ? t.Position() : t.TransformPoint(b.center);
+    b.inverse = t.Rotation().Inverse();
+  }
   b.exact = true;
 }
 
@@ -282,11 +335,13 @@ std::size_t RayWorld::Bucket(int col, int row) const {
 
 void RayWorld::Place(std::uint32_t slot) {
   Box& b = slots_[slot];
+  if (b.nearStale) Near(b);
   float r = b.radius + b.slack;
   b.placed = true;
   b.loose = buckets_.empty() || !Fits(b.near, r) ||
             !CellRange(b.near.x - r, b.near.z - r, b.near.x + r, b.near.z + r, b.c0, b.r0, b.c1, b.r1);
   if (b.loose) {
+    b.quick = false;
     loose_.push_back(slot);
     return;
   }
@@ -296,6 +351,7 @@ void RayWorld::Place(std::uint32_t slot) {
   b.highZ = static_cast<float>(b.r1 + 1);
   for (int row = b.r0; row <= b.r1; ++row)
     for (int col = b.c0; col <= b.c1; ++col) buckets_[Bucket(col, row)].push_back(slot);
+  QuickBounds(b);
 }
 
 void RayWorld::Unplace(std::uint32_t slot) {
@@ -315,6 +371,7 @@ void RayWorld::Unplace(std::uint32_t slot) {
       for (int col = b.c0; col <= b.c1; ++col) drop(buckets_[Bucket(col, row)]);
   }
   b.placed = false;
+  b.quick = false;
 }
 
 void RayWorld::Rehash(std::size_t buckets) {
@@ -380,6 +437,7 @@ std::optional<RaycastHit> RayWorld::Cast(const Scene& scene, Vec3 origin, Vec3 d
     Box& b = slots_[slot];
     if (b.seenByRay == rays_) return;
     b.seenByRay = rays_;
+    if (b.nearStale) Near(b);
     float d = 0;
     if (!b.active || !Hit(b, origin, dir, maxDistance, roundings, d)) return;
     // Of two at the same distance the earlier collider wins, whatever order the cells give them in.

@@ -63,6 +63,9 @@ class RayWorld {
     float reach = 1;      // the longest axis: how much the map can stretch a rounding
     float extent = 1;     // 1 + the size of the origin, for the rounding bound
     bool shift = true;    // the map only moves a point (axes unturned and unscaled)
+    // The world, or a root that is neither turned nor scaled: the transforms then give exactly the
+    // centre the map gives and the object's own rotation.
+    bool plain = true;
     std::uint32_t users = 0;
   };
   struct Box {
@@ -90,6 +93,11 @@ class RayWorld {
     bool placed = false, loose = false;
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     float lowX = 0, lowZ = 0, highX = 0, highZ = 0;  // the cells' edges, in cells
+    // A box on its object's position in a frame that only shifts (a car on its spawner) stays in its
+    // cells while that position stays in [quickX0, quickX1) x [quickZ0, quickZ1): a move is then
+    // checked with four comparisons, and its centre worked out only when a ray comes near.
+    bool quick = false, nearStale = false;
+    float quickX0 = 0, quickX1 = 0, quickZ0 = 0, quickZ1 = 0;
   };
   void Refresh(const Scene& scene);
   // Matches the scene's colliders to their boxes after colliders came or went.
@@ -98,6 +106,10 @@ class RayWorld {
   void MakeFrame(Frame& f);
   // Works out where the box is; true when its size changed.
   bool Move(Box& b, bool reshaped);
+  // Its centre through the frame's map, and how far roundings may have taken it.
+  void Near(Box& b) const;
+  // Where a quick box may go without leaving its cells.
+  void QuickBounds(Box& b) const;
   void MakeExact(Box& b);
   void Place(std::uint32_t slot);
   void Unplace(std::uint32_t slot);

@@ -201,6 +201,7 @@ TEST_F(PhysicsTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
   for (int p = 0; p < 4; ++p) {
     SceneObject& parent = t.scene().CreateRoot("Parent" + std::to_string(p));
     place(parent.GetTransform(), 15);
+    if (p == 0) parent.GetTransform().SetLocalEuler({0, 0, 0});  // only shifts its children, as a spawner
     if (p == 3) parent.GetTransform().SetLocalScale({1.5f, 0.5f, 2});
     parents.push_back(&parent);
     t.scene().MakeLive(parent);
@@ -255,9 +256,11 @@ TEST_F(PhysicsTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
       case 2:
         o->SetActive(!o->ActiveSelf());
         break;
-      case 3:
-        place(parents[rng() % parents.size()]->GetTransform(), 15);
-        break;
+      case 3: {
+        std::size_t k = rng() % parents.size();
+        place(parents[k]->GetTransform(), 15);
+        if (k == 0) parents[k]->GetTransform().SetLocalEuler({0, 0, 0});
+      } break;
       case 4:
         t.engine().Remove(o);
         boxes.erase(std::find(boxes.begin(), boxes.end(), o));
