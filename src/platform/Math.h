@@ -1,7 +1,9 @@
 #pragma once
 // Vectors and rotations of the scene. World axes: x right, y up, z forward; a positive angle about y
 // turns +z towards +x, a positive angle about x tilts +z downwards (a camera pitched by 49 looks down).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -55,11 +57,14 @@ struct Quat {
 
 // The same value bit for bit: what a cache of values worked out from it compares, and much cheaper than
 // comparing each float (-0 and 0 differ here, a not-a-number equals itself).
+inline bool SameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 inline bool SameBits(Vec3 a, Vec3 b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 inline bool SameBits(Quat a, Quat b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
 
 // Shortest text that reads back to the same float, always with a full stop ("16.8", "-17.95222", "0.5").

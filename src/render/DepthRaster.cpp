@@ -150,11 +150,13 @@ void DepthRaster::Coverage(Corner origin, Corner across, Corner down, const std:
       int iu = static_cast<int>(fu), iv = static_cast<int>(fv);
       float tu = u - fu, tv = v - fv;
       auto at = [&](int i, int j) -> float {
-        return i < 0 || j < 0 || i >= w || j >= h ? 0.0f : texels[static_cast<std::ptrdiff_t>(j) * w + i];
+        return i < 0 || j < 0 || i >= w || j >= h
+                   ? 0.0f
+                   : static_cast<float>(texels[static_cast<std::ptrdiff_t>(j) * w + i]);
       };
       float cov = (at(iu, iv) * (1 - tu) + at(iu + 1, iv) * tu) * (1 - tv) +
                   (at(iu, iv + 1) * (1 - tu) + at(iu + 1, iv + 1) * tu) * tv;
-      int k = static_cast<int>(cov * static_cast<float>(alpha) / 255.0f + 0.5f);
+      int k = static_cast<int>(std::lround(cov * static_cast<float>(alpha) / 255.0f));
       if (k > 0) pr[x] = Mix(pr[x], color, k);
     }
   };

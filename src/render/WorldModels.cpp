@@ -277,7 +277,8 @@ void Car(ModelMesh& m, Vec3 s, int variant) {
       m.Quad({-hw - 0.01f, h * 0.6f, hl * 0.2f}, {-hw - 0.01f, h * 0.6f, hl * 0.75f},
              {-hw - 0.01f, h * 0.95f, hl * 0.75f}, {-hw - 0.01f, h * 0.95f, hl * 0.2f}, {-1, 0, 0},
              Paint::Own, kGlass);
-      m.Box({-hw - 0.01f, h * 0.3f, -hl - 0.005f}, {hw + 0.01f, h * 0.4f, hl * 0.8f + 0.005f}, Paint::Own, trim);
+      m.Box({-hw - 0.01f, h * 0.3f, -hl - 0.005f}, {hw + 0.01f, h * 0.4f, hl * 0.8f + 0.005f}, Paint::Own,
+            trim);
       wheels(hl * 0.65f, -hl * 0.62f);
       lights(h * 0.3f, h * 0.42f);
       break;

@@ -155,7 +155,7 @@ void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
     const MeshTri& t = tris[i];
     if (!mesh.flat && Vec3::Dot(t.normal, fwd) > 0.001f) continue;
     Color c = FaceColor(mesh, t, item.visual, item.rotation);
-    int a = static_cast<int>(c.a * 255.0f + 0.5f);
+    int a = static_cast<int>(std::lround(c.a * 255.0f));
     if (a <= 0) continue;
     ++trianglesDrawn_;
     std::uint32_t packed = Pack(c);
@@ -226,7 +226,7 @@ void WorldRenderer::DrawLabel(const Item& item, const MeshLabel& label, const Pr
                       bottom = corner(centre - r + d);
   across = {across.x - o.x, across.y - o.y, across.z - o.z};
   bottom = {bottom.x - o.x, bottom.y - o.y, bottom.z - o.z};
-  int a = static_cast<int>(std::clamp(item.visual->color.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+  int a = static_cast<int>(std::lround(std::clamp(item.visual->color.a, 0.0f, 1.0f) * 255.0f));
   raster_.Coverage(o, across, bottom, text->coverage.data(), text->w, text->h, Pack(label.ink), a);
 }
 

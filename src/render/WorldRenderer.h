@@ -44,7 +44,7 @@ class WorldRenderer {
   static bool CanDrawInto(const SDL_PixelFormat* format);
   // The colour a face of `mesh` shows for `visual` (null for a parking-space mark): its paint, shaded by
   // the light on its normal (turned by `rotation` into the world), with its alpha.
-  static Color FaceColor(const ModelMesh& mesh, const MeshTri& face, const Visual* visual, Quat rotation);
+  static Color FaceColor(const ModelMesh& mesh, const MeshTri& t, const Visual* visual, Quat rotation);
 
  private:
   struct Item {

@@ -153,7 +153,8 @@ class CrossingBoxes : public ::testing::Test {
   char At(Vec3 world) {
     Vec2 p = Projection::Of(*Camera::Main(t.scene()), 240, 240).ToScreen(world);
     std::uint32_t c = frame.Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
-    int r = (c >> 16) & 255, g = (c >> 8) & 255, b = c & 255;
+    int r = static_cast<int>((c >> 16) & 255), g = static_cast<int>((c >> 8) & 255),
+        b = static_cast<int>(c & 255);
     if (r > 100 && g > 100 && b < 60) return 'Y';
     if (r > 100 && g < 60 && b < 60) return 'R';
     if (g > 100 && r < 60 && b < 60) return 'G';
@@ -291,7 +292,8 @@ TEST(DepthDrawing, TheFullStationShowsTheNearestFaceAtEveryPixelAtEveryZoomAndPl
     std::vector<ReferenceFace> faces = FacesSeen(scene, proj);
     // Faces by tiles of 8 x 8 pixels, so that each pixel asks only the faces that can cover it.
     constexpr int kTile = 8;
-    std::vector<std::vector<int>> tiles((W / kTile + 1) * (H / kTile + 1));
+    const std::size_t columns = W / kTile + 1;
+    std::vector<std::vector<int>> tiles(columns * (H / kTile + 1));
     for (int i = 0; i < static_cast<int>(faces.size()); ++i) {
       const ReferenceFace& f = faces[static_cast<std::size_t>(i)];
       if (f.maxX < 0 || f.maxY < 0 || f.minX > W || f.minY > H) continue;
@@ -299,20 +301,22 @@ TEST(DepthDrawing, TheFullStationShowsTheNearestFaceAtEveryPixelAtEveryZoomAndPl
            ty <= std::min(H, static_cast<int>(f.maxY)) / kTile; ++ty)
         for (int tx = std::max(0, static_cast<int>(f.minX) / kTile);
              tx <= std::min(W, static_cast<int>(f.maxX)) / kTile; ++tx)
-          tiles[static_cast<std::size_t>(ty * (W / kTile + 1) + tx)].push_back(i);
+          tiles[static_cast<std::size_t>(ty) * columns + static_cast<std::size_t>(tx)].push_back(i);
     }
     int compared = 0, wrong = 0;
     std::string first;
     for (int y = 1; y + 1 < H; ++y)
       for (int x = 1; x + 1 < W; ++x) {
-        const auto& cand = tiles[static_cast<std::size_t>(y / kTile * (W / kTile + 1) + x / kTile)];
+        const auto& cand =
+            tiles[static_cast<std::size_t>(y / kTile) * columns + static_cast<std::size_t>(x / kTile)];
         int f = NearestAt(faces, cand, x + 0.5, y + 0.5);
         if (f < 0) continue;
         // Only pixels well inside one face: at its edges either neighbour may rightly win the pixel.
         bool inside = true;
         for (auto [dx, dy] : {std::pair{-0.9, 0.0}, {0.9, 0.0}, {0.0, -0.9}, {0.0, 0.9}}) {
           int ny = static_cast<int>(y + 0.5 + dy), nx = static_cast<int>(x + 0.5 + dx);
-          const auto& nc = tiles[static_cast<std::size_t>(ny / kTile * (W / kTile + 1) + nx / kTile)];
+          const auto& nc =
+              tiles[static_cast<std::size_t>(ny / kTile) * columns + static_cast<std::size_t>(nx / kTile)];
           inside = inside && NearestAt(faces, nc, x + 0.5 + dx, y + 0.5 + dy) == f;
         }
         if (!inside) continue;
