@@ -112,6 +112,8 @@ TEST(DriveCommandsTest, ALineThatFitsNoFormIsAnsweredWithTheForms) {
       {"ads sometimes", "expected: ads ready | ads ready-after SECONDS | ads fail | ads unsupported"},
       {"set int Key", "expected: set int KEY N | set text KEY \"T\""},
       {"expect shown Path", "expected: expect active|shown PATH true|false"},
+      {"expect key", "expected: expect key KEY \"T\""},  // the key was once read past the words
+      {"expect nokey", "expected: expect nokey KEY"},
       // families chosen by the second word
       {"set", "unknown command 'set'"},
       {"set shape Key 1", "unknown command 'set'"},
