@@ -124,7 +124,7 @@ def main():
     p.add_argument("--binary", default=os.path.join(HERE, "..", "build", "forecourt"))
     p.add_argument("--case", choices=["start", "full", "minimised", "all"], default="all")
     p.add_argument("--seconds", type=float, default=20, help="the stretch that is measured")
-    p.add_argument("--warmup", type=float, default=8, help="seconds of play before it (splash, loading)")
+    p.add_argument("--warmup", type=float, default=12, help="seconds of play before it (splash, loading)")
     p.add_argument("--renderer", help="passed to play --renderer")
     p.add_argument("--max-fps", type=int, help="written to the settings as maxFps")
     p.add_argument("--all-threads", action="store_true", help="list threads that used no time too")
