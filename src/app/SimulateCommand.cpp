@@ -1,6 +1,7 @@
 #include "app/SimulateCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -174,7 +175,12 @@ int Simulate(const SimulateArgs& a) {
   Ticks nextAct = 0;
   Ticks nextReport = SecondsToTicks(3600);
   std::string totalAtReport = m->wallet.TotalMoney;
-  std::size_t bought = 0;
+  // What was really bought, when: a build counts once its place stands, an upgrade once the level rose.
+  std::vector<double> purchases;
+  std::size_t builds = 0, upgrades = 0;
+  // A build under way hides the menu until the place stands: the player cannot press anything then.
+  int underConstruction = -1;  // the place, or -1
+  double longestWait = 0;      // between new places, in the first two hours
   auto wallStart = std::chrono::steady_clock::now();
   while (e.Now() < end) {
     e.RunFrame(kFixedStepTicks);
@@ -184,11 +190,26 @@ int Simulate(const SimulateArgs& a) {
       reached[p] = true;
       std::printf("%s  %-13s built (%.1f min after the place before; profit %s/min)\n", Clock(now).c_str(),
                   kPlaceNames[p], (now - lastReached) / 60, m->CurrentProfitPerMinute.c_str());
+      if (now <= 2 * 3600) longestWait = std::max(longestWait, now - lastReached);
       lastReached = now;
+      if (underConstruction == p) {
+        underConstruction = -1;
+        ++builds;
+        purchases.push_back(now);
+      }
     }
-    if (e.Now() >= nextAct && !m->buildingProcessGoing) {
+    if (e.Now() >= nextAct && underConstruction < 0) {
       nextAct = e.Now() + step;
-      if (player.Act()) ++bought;
+      int levels[10];
+      for (int p = 0; p < 10; ++p) levels[p] = player.Level(p);
+      if (std::optional<Offer> o = player.Act()) {
+        if (o->build) {
+          underConstruction = o->place;
+        } else if (player.Level(o->place) > levels[o->place]) {
+          ++upgrades;
+          purchases.push_back(now);
+        }
+      }
     }
     if (e.Now() >= nextReport) {
       nextReport += SecondsToTicks(3600);
@@ -205,9 +226,19 @@ int Simulate(const SimulateArgs& a) {
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("after %s: money %s, total %s, %zu purchases; simulated in %.1f s\n",
-              Clock(TicksToSeconds(e.Now())).c_str(), m->wallet.CurrentMoney.c_str(),
-              m->wallet.TotalMoney.c_str(), bought, wall);
+  double ended = TicksToSeconds(e.Now());
+  if (ended <= 2 * 3600) longestWait = std::max(longestWait, ended - lastReached);
+  auto within = [&](double seconds) {
+    return std::count_if(purchases.begin(), purchases.end(), [&](double t) { return t <= seconds; });
+  };
+  std::printf("after %s: money %s, total %s, %zu purchases (%zu builds, %zu upgrades); simulated in %.1f s\n",
+              Clock(ended).c_str(), m->wallet.CurrentMoney.c_str(), m->wallet.TotalMoney.c_str(),
+              purchases.size(), builds, upgrades, wall);
+  std::printf(
+      "purchases in the first 30 s: %td, in the first 5 min: %td; second purchase at %s; longest wait "
+      "for a new place in the first 2 hours: %.1f min\n",
+      within(30), within(300), purchases.size() > 1 ? Clock(purchases[1]).c_str() : "never",
+      longestWait / 60);
   for (int p = 0; p < 10; ++p)
     if (!reached[p]) std::printf("not reached: %s\n", kPlaceNames[p]);
   return 0;

@@ -115,6 +115,14 @@ TEST_F(ProgramTest, TheLogOfARunWritesALineRepeatedEveryFrameOnceWithItsCount) {
   EXPECT_LT(states, 300) << r.out;
 }
 
+TEST_F(ProgramTest, SimulateCountsWhatWasBoughtNotWhatWasPressed) {
+  // Acting every second, the player would press the first pump's build again while its clouds play.
+  Result r = RunProgram("simulate --hours 0.01 --every 1", Env());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("1 purchases (1 builds, 0 upgrades)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("purchases in the first 30 s: 1,"), std::string::npos) << r.out;
+}
+
 TEST_F(ProgramTest, ASettingsFileThatIsAFolderOrAFifoNeitherStopsNorHoldsTheGame) {
   const fs::path settings = dir / "config" / "forecourt" / "settings.json";
   fs::create_directories(settings.parent_path());
