@@ -1,5 +1,6 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -44,10 +45,21 @@ void AnimController::Finish() {
       if (params[p].name == s.speedParam) s.speedParamIndex = static_cast<int>(p);
     s.headings.clear();
     if (s.faceTravel && s.position.size() >= 2) {
-      // A stretch of no length keeps the heading of the one before it.
-      Quat last = Quat::LookHeading(s.position[1].value - s.position[0].value);
-      for (std::size_t k = 0; k + 1 < s.position.size(); ++k) {
+      // A stretch of no length (standing) keeps the heading of the one before it; those at the start
+      // take the heading of the first that moves.
+      auto backwards = [&s](std::size_t k) {
+        return std::find(s.reversed.begin(), s.reversed.end(), k) != s.reversed.end();
+      };
+      auto direction = [&](std::size_t k) {
         Vec3 d = s.position[k + 1].value - s.position[k].value;
+        return backwards(k) ? d * -1.0f : d;
+      };
+      Vec3 first = direction(0);
+      for (std::size_t k = 0; k + 1 < s.position.size() && first.x == 0 && first.z == 0; ++k)
+        first = direction(k);
+      Quat last = Quat::LookHeading(first);
+      for (std::size_t k = 0; k + 1 < s.position.size(); ++k) {
+        Vec3 d = direction(k);
         if (d.x != 0 || d.z != 0) last = Quat::LookHeading(d);
         s.headings.push_back(last);
       }
@@ -400,7 +412,7 @@ void Animator::OnAnimate(float dt) {
   float prev = time_;
   float speed =
       s->speedParamIndex >= 0 ? s->speed * params_[static_cast<std::size_t>(s->speedParamIndex)] : s->speed;
-  time_ += dt * speed;
+  if (!held_) time_ += dt * speed;
   if (s->loop && s->length > 0 && time_ >= s->length) {
     FireEvents(prev, s->length);
     time_ = std::fmod(time_, s->length);
@@ -414,10 +426,12 @@ void Animator::OnAnimate(float dt) {
     AnimStateInfo info = CurrentStateInfo();
     for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
   }
-  // A state played to its end holds its last pose (a parked car): unless something else has moved the
-  // object since, there is nothing to set again.
-  bool held = !s->loop && prev >= s->length && time_ >= s->length && s->alpha.empty() &&
-              appliedState_ == state_ && appliedVersion_ == Object().GetTransform().Version();
+  // A state played to its end holds its last pose (a parked car), and so does one held where it is (a
+  // car waiting in traffic): unless something else has moved the object since, there is nothing to set
+  // again.
+  bool still = time_ == prev || (prev >= s->length && time_ >= s->length);
+  bool held = !s->loop && still && s->alpha.empty() && appliedState_ == state_ &&
+              appliedVersion_ == Object().GetTransform().Version();
   if (!held) Apply();
   bool ended = !s->loop && time_ >= s->length;
   for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {

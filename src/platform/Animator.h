@@ -60,6 +60,9 @@ struct AnimState {
   bool holdUntilEnd = false;
   std::vector<AnimKey3> position;  // local positions
   bool faceTravel = false;         // turn to face the direction of `position`
+  // With faceTravel: the stretches (k from key k to key k + 1) driven backwards, facing away from the
+  // way they go (a car backing out of a parking space).
+  std::vector<std::size_t> reversed;
   std::vector<AnimKey3> scale;
   std::vector<AnimKey1> alpha;  // written to the object's visuals
   std::vector<AnimEvent> events;
@@ -139,6 +142,14 @@ class Animator final : public Component {
   bool GetBool(std::string_view name) const;
 
   const std::string& CurrentStateName() const;
+  // The index of the current state in the controller's states, -1 before the first.
+  int CurrentStateIndex() const { return state_; }
+  // How fast the current state plays: its speed times its speed parameter.
+  float EffectiveSpeed() const;
+  // A held animator keeps its state's time where it is this frame: the object stays put, while hooks,
+  // events and transitions go on as ever. Whoever holds it says so again each frame it should stay.
+  void SetHeld(bool held) { held_ = held; }
+  bool Held() const { return held_; }
   // The current state's length in seconds at its current speed.
   float CurrentStateLength() const;
   float CurrentStateTime() const { return time_; }
@@ -154,7 +165,6 @@ class Animator final : public Component {
  private:
   float& Param(std::string_view name);
   float ParamValue(std::string_view name) const;
-  float EffectiveSpeed() const;
   void Enter(int state);
   void Leave();
   void Apply();
@@ -172,6 +182,7 @@ class Animator final : public Component {
   // The state whose pose was set last, and the object's transform as that left it.
   int appliedState_ = -1;
   std::uint64_t appliedVersion_ = 0;
+  bool held_ = false;
 };
 
 }  // namespace fc

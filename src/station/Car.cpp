@@ -6,11 +6,15 @@
 #include "platform/Physics.h"
 #include "station/Building.h"
 #include "station/FuelPump.h"
+#include "station/RightCarSpawner.h"
+#include "station/Traffic.h"
 
 namespace fc {
 
 void Car::OnCreate() {
   movingToPumpFinished = false;
+  SceneObject* lane = Object().Parent();
+  RightCarSpawner* spawner = lane ? lane->Get<RightCarSpawner>() : nullptr;
   if (!FindParts()) {
     // Without a manager the car has nowhere to go: it drives by.
     if (animationController) {
@@ -19,7 +23,30 @@ void Car::OnCreate() {
     }
     return;
   }
+  if (spawner && spawner->GetTraffic()) {
+    traffic_ = spawner->GetTraffic();
+    trafficId_ = traffic_->Join(*animationController, Object().GetTransform());
+  }
   GetFuelAndService();
+}
+
+void Car::OnFrame() {
+  RoadCar::OnFrame();
+  if (traffic_ && animationController)
+    animationController->SetHeld(!traffic_->MayDrive(trafficId_, GetEngine().DeltaTime()));
+}
+
+void Car::OnRemove() {
+  if (traffic_) traffic_->Leave(trafficId_);
+  traffic_.reset();
+}
+
+void Car::Play(const std::string& state) {
+  int before = animationController->CurrentStateIndex();
+  animationController->Play(state);
+  // The new drive goes on in this frame's animation only over road claimed for it.
+  if (traffic_ && animationController->CurrentStateIndex() != before)
+    animationController->SetHeld(!traffic_->MayDrive(trafficId_, GetEngine().DeltaTime()));
 }
 
 void Car::GetFuelAndService() {
@@ -36,7 +63,15 @@ Routine Car::WaitForState(bool watchTheWay) {
   // The animation drives on meanwhile; only the wait starts later.
   if (watchTheWay)
     while (WayBlocked()) co_await NextFrame();
-  co_await WaitSeconds(animationController->CurrentStateLength());
+  const Animator& anim = *animationController;
+  const int state = anim.CurrentStateIndex();
+  co_await WaitSeconds(anim.CurrentStateLength());
+  if (traffic_ && state >= 0) {
+    const float length = anim.Controller()->states[static_cast<std::size_t>(state)].length;
+    co_await WaitUntil([&anim, state, length] {
+      return anim.CurrentStateIndex() != state || anim.CurrentStateTime() >= length;
+    });
+  }
 }
 
 Routine Car::Journey() {
@@ -49,11 +84,11 @@ Routine Car::Journey() {
     co_return;
   }
   pumpId = pump->id;
-  anim.Play("MoveToPump" + std::to_string(pumpId) + "_" + std::to_string(space));
+  Play("MoveToPump" + std::to_string(pumpId) + "_" + std::to_string(space));
   co_await WaitForState(false);
   co_await WaitUntil([this] { return movingToPumpFinished; });
   co_await pump->Fueling(space);
-  anim.Play("LeaveFromPump" + std::to_string(pumpId) + "_" + std::to_string(space));
+  Play("LeaveFromPump" + std::to_string(pumpId) + "_" + std::to_string(space));
   co_await WaitForState(false);
   pump = nullptr;
 
@@ -66,10 +101,10 @@ Routine Car::Journey() {
   }
   buildingName = building->BuildingName;
   parkingSpaceId = buildingSpace;
-  anim.Play("MoveTo" + buildingName + "_" + std::to_string(parkingSpaceId));
+  Play("MoveTo" + buildingName + "_" + std::to_string(parkingSpaceId));
   co_await WaitForState(true);
   co_await building->ServiceCar(parkingSpaceId);
-  anim.Play("LeaveFrom" + buildingName + "_" + std::to_string(parkingSpaceId));
+  Play("LeaveFrom" + buildingName + "_" + std::to_string(parkingSpaceId));
   co_await WaitForState(true);
   building = nullptr;
 }

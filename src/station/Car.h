@@ -2,11 +2,14 @@
 // A customer car: it asks for a pump, drives there, refuels, asks for a service building, is served
 // and leaves. Every drive is a state of its animation controller; the car only picks states, sets
 // parameters and waits. The pump and the building pay; the car carries no money.
+#include <memory>
 #include <string>
 
 #include "station/RoadCar.h"
 
 namespace fc {
+
+class Traffic;
 
 class Car final : public RoadCar {
  public:
@@ -25,12 +28,21 @@ class Car final : public RoadCar {
 
  protected:
   void OnCreate() override;
+  void OnFrame() override;
+  void OnRemove() override;
 
  private:
   Routine Journey();
   bool WayBlocked() const;
-  // Waits for the end of the frame, then for the current state's length.
+  // Waits for the end of the frame, then for the current state's length; and, should traffic have held
+  // the car on the way, until its drive has really come to its end.
   Routine WaitForState(bool watchTheWay);
+  // Switches the drive, which goes on at once as far as the car may claim its way.
+  void Play(const std::string& state);
+
+  // The road rules of the lane the car was made on; none for a car made elsewhere.
+  std::shared_ptr<Traffic> traffic_;
+  int trafficId_ = -1;
 };
 
 }  // namespace fc

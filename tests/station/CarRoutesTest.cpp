@@ -70,13 +70,13 @@ TEST_F(CarRoutesTest, ABuildingVisitTakesItsAnimationTimePlusTwoAndAHalfSeconds)
       EXPECT_FLOAT_EQ(in.length + out.length, animation[b] + 2.5f) << id;
       std::string building = std::string("Buildings/Building_") + kinds[b];
       EXPECT_LT(Distance(End(in), World(building + "/Space_" + std::to_string(s))), 1e-3f) << id;
-      // Backing out, the car joins the lane on the building's side of the loop (the lanes run along z).
-      float x = World(building).x, west = World("Road/Junction").x, east = World("Road/Exit").x;
+      // Backing out, the car joins the lane on the building's side (the lanes run along z).
+      float x = World(building).x, west = World("Road/Junction").x, east = World("Road/EastLaneTop").x;
       EXPECT_NEAR(End(out).x, std::abs(x - west) < std::abs(x - east) ? west : east, 1e-3f) << id;
-      // Off the road the car is removed at the end of its way out.
+      // It leaves by the right lane, westwards, and is removed at the end of the road.
       const AnimState& away = State("Depart" + id);
       EXPECT_TRUE(HasEvent(away, "DestroyCar")) << id;
-      EXPECT_LT(Distance(End(away), World("Road/LeftLaneEnd")), 1e-3f) << id;
+      EXPECT_LT(Distance(End(away), World("Road/RightLaneEnd")), 1e-3f) << id;
     }
   }
 }
@@ -107,6 +107,60 @@ TEST_F(CarRoutesTest, TheEntranceHoldsTheDriveInAndLeadsPastWhenNoPumpIsFree) {
   const AnimState& pass = passing->states[0];
   EXPECT_TRUE(HasEvent(pass, "DestroyCar"));
   EXPECT_LT(Distance(End(pass, "LeftCarSpawner"), World("Road/LeftLaneEnd")), 1e-3f);
+}
+
+// Cars keep their distance by claiming the road of the drive they are in; the switch to the next drive
+// must not move or turn them, or a car would land on another unasked.
+TEST_F(CarRoutesTest, EachDriveStartsWhereAndHowTheOneBeforeItLeftTheCar) {
+  std::vector<std::pair<std::string, std::string>> follows = {{"Entrance", "DriveBy"}};
+  const char* names[] = {"Cafe", "Carwash", "Hotdog", "Autoservice", "Pizza", "Ramen"};
+  for (int p = 0; p < 4; ++p) {
+    for (int s = 0; s < 2; ++s) {
+      std::string id = std::to_string(p) + "_" + std::to_string(s);
+      follows.push_back({"Entrance", "MoveToPump" + id});
+      follows.push_back({"MoveToPump" + id, "LeaveFromPump" + id});
+      follows.push_back({"LeaveFromPump" + id, "FinalLeave"});
+      for (const char* b : names)
+        for (int k = 0; k < 6; ++k)
+          follows.push_back({"LeaveFromPump" + id, std::string("MoveTo") + b + "_" + std::to_string(k)});
+    }
+  }
+  for (const char* b : names) {
+    for (int k = 0; k < 6; ++k) {
+      std::string id = std::string(b) + "_" + std::to_string(k);
+      follows.push_back({"MoveTo" + id, "LeaveFrom" + id});
+      follows.push_back({"LeaveFrom" + id, "Depart" + id});
+    }
+  }
+  for (const auto& [before, after] : follows) {
+    const AnimState& a = State(before);
+    const AnimState& b = State(after);
+    EXPECT_LT(Distance(a.position.back().value, b.position.front().value), 1e-3f)
+        << before << " to " << after;
+    Vec3 ha = a.headings.back().Rotate({0, 0, 1}), hb = b.headings.front().Rotate({0, 0, 1});
+    EXPECT_GT(ha.x * hb.x + ha.z * hb.z, 0.999f)
+        << before << " leaves the car facing otherwise than " << after;
+  }
+}
+
+// A car drives the lanes it shares with others at the cruising speed, so that none catches up with
+// the one ahead, and spends the time its visit has to spare standing in the space.
+TEST_F(CarRoutesTest, SharedLanesAreDrivenAtOneSpeedAndTheSpareTimeIsSpentInTheSpace) {
+  auto speedAt = [](const AnimState& s, std::size_t k) {
+    float dt = s.position[k + 1].time - s.position[k].time;
+    return dt > 0 ? (s.position[k + 1].value - s.position[k].value).Length() / dt : 0.0f;
+  };
+  for (const char* name : {"MoveToPump3_1", "MoveToPump0_0", "MoveToCafe_0", "MoveToRamen_5"}) {
+    const AnimState& s = State(name);
+    // The first stretches, on the lanes, at the cruising speed; the car stands still at the end.
+    EXPECT_NEAR(speedAt(s, 1), CarRoutes::kCruise, 1e-2f) << name;
+    EXPECT_EQ(speedAt(s, s.position.size() - 2), 0.0f) << name;
+  }
+  for (const char* name : {"LeaveFromPump0_0", "LeaveFromCafe_0"}) {
+    const AnimState& s = State(name);
+    EXPECT_EQ(speedAt(s, 0), 0.0f) << name << " stands in its space before it leaves";
+    EXPECT_NEAR(speedAt(s, s.position.size() - 2), CarRoutes::kCruise, 1e-2f) << name;
+  }
 }
 
 }  // namespace

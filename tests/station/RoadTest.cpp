@@ -153,16 +153,16 @@ TEST_F(RoadTest, ACarRefuelsAtTheOnlyPumpAndLeavesWhenNoServiceIsBuilt) {
 }
 
 // Keeps a box three units ahead of a car on the service road, frame by frame, as a car ahead would be:
-// south of the junction until the car turns there, then along its heading.
+// ahead of where the service road begins until the car is on it, then along its heading.
 struct Blocker {
   SceneObject* box;
-  Vec3 junction;
+  Vec3 start;
   void Follow(Car& car) {
     Transform& c = car.Object().GetTransform();
     bool onServiceRoad = car.animationController->CurrentStateName().rfind("MoveTo", 0) == 0 &&
                          car.animationController->CurrentStateName().rfind("MoveToPump", 0) != 0;
     box->GetTransform().SetPosition(onServiceRoad ? c.Position() + c.Forward() * 3.0f
-                                                  : junction + Vec3{0, 0, -3});
+                                                  : start + Vec3{3, 0, 0});
   }
 };
 
@@ -173,7 +173,8 @@ TEST_F(RoadTest, ACarHeldBackOnTheServiceRoadStartsItsServiceAFullStateLengthAft
   SceneObject& box = t.scene().CreateRoot("Blocker");
   box.Add<BoxCollider>();
   t.scene().MakeLive(box);
-  Blocker blocker{&box, t.scene().FindPath("Road/Junction")->GetTransform().Position()};
+  // The service road begins where the pump exit lane ends, heading east.
+  Blocker blocker{&box, t.scene().FindPath("Road/PumpExitEnd")->GetTransform().Position()};
   // The car comes to the junction 8.5 s after it appears; the way clears at 12 s.
   const Ticks clearAt = t.engine().Now() + SecondsToTicks(12);
   while (t.engine().Now() < clearAt) {

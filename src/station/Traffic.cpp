@@ -1,0 +1,366 @@
+#include "station/Traffic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Animator.h"
+#include "platform/SceneObject.h"
+
+namespace fc {
+
+namespace {
+
+using Box = Traffic::Box;
+using Area = Traffic::Area;
+
+Vec2 Flat(Vec3 v) {
+  return {v.x, v.z};
+}
+
+float Dot(Vec2 a, Vec2 b) {
+  return a.x * b.x + a.y * b.y;
+}
+
+Vec2 Across(Vec2 along) {
+  return {-along.y, along.x};
+}
+
+Vec2 Unit(Vec2 v, Vec2 otherwise) {
+  float len = v.Length();
+  return len > 1e-6f ? v * (1 / len) : otherwise;
+}
+
+Area BoundsOf(const Box& b) {
+  Vec2 across = Across(b.along);
+  float ex = std::fabs(b.along.x) * b.halfLength + std::fabs(across.x) * b.halfWidth;
+  float ez = std::fabs(b.along.y) * b.halfLength + std::fabs(across.y) * b.halfWidth;
+  return {b.centre.x - ex, b.centre.y - ez, b.centre.x + ex, b.centre.y + ez};
+}
+
+// Bounds that meet nothing: those of a claim no car holds.
+constexpr Area kNowhere{1, 1, 0, 0};
+
+Area Union(Area a, Area b) {
+  return {std::min(a.x0, b.x0), std::min(a.z0, b.z0), std::max(a.x1, b.x1), std::max(a.z1, b.z1)};
+}
+
+bool Overlap(const Area& a, const Area& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1;
+}
+
+// Two rectangles overlap unless one of their four edge directions separates them.
+bool Overlap(const Box& a, const Box& b) {
+  Vec2 d = b.centre - a.centre;
+  const Vec2 axes[4] = {a.along, Across(a.along), b.along, Across(b.along)};
+  for (Vec2 n : axes) {
+    float ra = a.halfLength * std::fabs(Dot(a.along, n)) + a.halfWidth * std::fabs(Dot(Across(a.along), n));
+    float rb = b.halfLength * std::fabs(Dot(b.along, n)) + b.halfWidth * std::fabs(Dot(Across(b.along), n));
+    if (std::fabs(Dot(d, n)) >= ra + rb) return false;
+  }
+  return true;
+}
+
+Box AreaBox(const Area& a) {
+  return {{(a.x0 + a.x1) / 2, (a.z0 + a.z1) / 2}, {1, 0}, (a.x1 - a.x0) / 2, (a.z1 - a.z0) / 2};
+}
+
+// The key at or before time t: the stretch from it to the next is the one the car is on.
+std::size_t KeyAt(const AnimState& s, float t) {
+  auto it = std::upper_bound(s.position.begin(), s.position.end(), t,
+                             [](float time, const AnimKey3& k) { return time < k.time; });
+  return it == s.position.begin() ? 0 : static_cast<std::size_t>(it - s.position.begin()) - 1;
+}
+
+Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
+  const auto& keys = s.position;
+  if (k + 1 >= keys.size()) return keys.back().value;
+  float span = keys[k + 1].time - keys[k].time;
+  float f = span > 0 ? std::clamp((t - keys[k].time) / span, 0.0f, 1.0f) : 1.0f;
+  return Vec3::Lerp(keys[k].value, keys[k + 1].value, f);
+}
+
+}  // namespace
+
+const Traffic::Way& Traffic::WayOf(const AnimState& s) {
+  auto found = ways_.find(&s);
+  if (found != ways_.end()) return found->second;
+  Way w;
+  const auto& keys = s.position;
+  float d = 0;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k > 0) d += (keys[k].value - keys[k - 1].value).Length();
+    w.distance.push_back(d);
+    Vec2 along{0, 1};
+    if (k < s.headings.size())
+      along = Unit(Flat(s.headings[k].Rotate({0, 0, 1})), along);
+    else if (k + 1 < keys.size())
+      along = Unit(Flat(keys[k + 1].value - keys[k].value), k > 0 ? w.along.back() : along);
+    else if (k > 0)
+      along = w.along.back();
+    w.along.push_back(along);
+  }
+  w.nextTurn.assign(keys.size(), -1);
+  for (std::size_t k = keys.size(); k-- > 1;) {
+    // The car turns at key k when the stretch from it runs more than 20 degrees off the one before.
+    bool turns = k + 1 < keys.size() && Dot(w.along[k], w.along[k - 1]) < 0.94f;
+    w.nextTurn[k - 1] = turns ? static_cast<int>(k) : (k < keys.size() ? w.nextTurn[k] : -1);
+  }
+  return ways_.emplace(&s, std::move(w)).first->second;
+}
+
+namespace {
+
+float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k, float t) {
+  const auto& keys = s.position;
+  if (k + 1 >= keys.size()) return w.distance.back();
+  float span = keys[k + 1].time - keys[k].time;
+  float f = span > 0 ? std::clamp((t - keys[k].time) / span, 0.0f, 1.0f) : 1.0f;
+  return w.distance[k] + (w.distance[k + 1] - w.distance[k]) * f;
+}
+
+// The time at which the car has driven `d` along the way (passing over the times it stands); the
+// state's length beyond its end.
+float TimeAtDistance(const Traffic::Way& w, const AnimState& s, float d) {
+  auto it = std::upper_bound(w.distance.begin(), w.distance.end(), d);
+  if (it == w.distance.end()) return s.length;
+  std::size_t k = static_cast<std::size_t>(it - w.distance.begin());
+  if (k == 0) return 0;
+  --k;
+  float run = w.distance[k + 1] - w.distance[k];
+  float span = s.position[k + 1].time - s.position[k].time;
+  return s.position[k].time + (run > 0 ? span * (d - w.distance[k]) / run : 0);
+}
+
+}  // namespace
+
+Box Traffic::BoxOf(const Piece& p) const {
+  return {(p.a + p.b) * 0.5f, p.along, halfLength_ + (p.b - p.a).Length() / 2, p.halfWidth};
+}
+
+int Traffic::Join(const Animator& animator, const Transform& transform) {
+  int id;
+  if (!free_.empty()) {
+    id = free_.back();
+    free_.pop_back();
+  } else {
+    id = static_cast<int>(claims_.size());
+    claims_.emplace_back();
+    bounds_.emplace_back();
+  }
+  Claim& c = claims_[static_cast<std::size_t>(id)];
+  c = Claim{};
+  c.animator = &animator;
+  c.transform = &transform;
+  Hold(c, 0, 0);
+  return id;
+}
+
+void Traffic::Leave(int id) {
+  if (id < 0 || static_cast<std::size_t>(id) >= claims_.size()) return;
+  claims_[static_cast<std::size_t>(id)] = Claim{};
+  bounds_[static_cast<std::size_t>(id)] = kNowhere;
+  free_.push_back(id);
+}
+
+std::size_t Traffic::Cars() const {
+  return claims_.size() - free_.size();
+}
+
+std::vector<Box> Traffic::Claimed(int id) const {
+  const Claim& c = claims_.at(static_cast<std::size_t>(id));
+  std::vector<Box> out;
+  for (int i = 0; i < c.pieces; ++i) out.push_back(c.box[i]);
+  return out;
+}
+
+int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
+  const AnimState& s = *c.s;
+  const Way& w = *c.way;
+  const auto& keys = s.position;
+  int n = 0;
+  auto add = [&](Vec2 a, Vec2 b, Vec2 along, float ta, float tb) {
+    if (n > 0) {
+      Piece& last = out[n - 1];
+      // A stretch on in the same direction lengthens the piece before it.
+      if (Dot(last.along, along) > 0.9999f && (last.b - a).Length() < 1e-4f) {
+        last.b = b;
+        last.tb = tb;
+        return;
+      }
+      if (n == kMaxBoxes) {
+        // A way of many turns ahead: the last piece grows to a square round everything after it.
+        Area all = Union(BoundsOf(BoxOf(last)), BoundsOf(BoxOf(Piece{a, b, along, ta, tb, halfWidth_})));
+        Box wide = AreaBox(all);
+        last = Piece{wide.centre - Vec2{wide.halfLength - halfLength_, 0},
+                     wide.centre + Vec2{wide.halfLength - halfLength_, 0},
+                     {1, 0},
+                     last.ta,
+                     tb,
+                     wide.halfWidth};
+        return;
+      }
+    }
+    out[n++] = Piece{a, b, along, ta, tb, halfWidth_};
+  };
+  std::size_t k = KeyAt(s, t0);
+  while (true) {
+    float ta = std::max(t0, keys[k].time);
+    if (k + 1 >= keys.size()) {
+      Vec2 p = Flat(keys[k].value);
+      add(p, p, w.along[k], ta, t1);
+      break;
+    }
+    float tb = std::min(t1, keys[k + 1].time);
+    add(Flat(PositionAt(s, k, ta)), Flat(PositionAt(s, k, tb)), w.along[k], ta, tb);
+    if (keys[k + 1].time > t1) break;
+    ++k;
+  }
+  return n;
+}
+
+void Traffic::Hold(Claim& c, float from, float to) {
+  if (c.s && c.s->position.size() >= 2) {
+    c.pieces = Sweep(c, from, to, c.piece);
+  } else {
+    // No way to follow: the car is where it stands.
+    Vec2 p = Flat(c.transform->LocalPosition());
+    c.piece[0] =
+        Piece{p, p, Unit(Flat(c.transform->LocalRotation().Rotate({0, 0, 1})), {0, 1}), from, to, halfWidth_};
+    c.pieces = 1;
+  }
+  c.from = from;
+  c.to = to;
+  Bound(c);
+}
+
+void Traffic::Bound(Claim& c) {
+  for (int i = 0; i < c.pieces; ++i) {
+    c.box[i] = BoxOf(c.piece[i]);
+    c.bounds = i == 0 ? BoundsOf(c.box[0]) : Union(c.bounds, BoundsOf(c.box[i]));
+  }
+  bounds_[static_cast<std::size_t>(&c - claims_.data())] = c.bounds;
+  ++c.version;
+}
+
+void Traffic::Shorten(Claim& c, float next) {
+  int drop = 0;
+  while (drop + 1 < c.pieces && c.piece[drop].tb <= next) ++drop;
+  if (drop > 0) std::copy(c.piece + drop, c.piece + c.pieces, c.piece);
+  c.pieces -= drop;
+  Piece& first = c.piece[0];
+  first.a = Flat(PositionAt(*c.s, KeyAt(*c.s, next), next));
+  first.ta = next;
+  c.from = next;
+  Bound(c);
+}
+
+int Traffic::Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const {
+  Piece way[kMaxBoxes];
+  int n = Sweep(c, t0, t1, way);
+  for (int i = 0; i < n; ++i) {
+    out[i] = BoxOf(way[i]);
+    bounds = i == 0 ? BoundsOf(out[0]) : Union(bounds, BoundsOf(out[i]));
+  }
+  return n;
+}
+
+bool Traffic::Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const {
+  if (!other.animator || !Overlap(bounds, other.bounds)) return false;
+  for (int j = 0; j < other.pieces; ++j)
+    for (int k = 0; k < n; ++k)
+      if (Overlap(boxes[k], other.box[j])) return true;
+  return false;
+}
+
+int Traffic::Blocker(int id, float t0, float t1) {
+  Claim& me = claims_[static_cast<std::size_t>(id)];
+  Box* boxes = me.want;
+  const int n = me.wanted = Region(me, t0, t1, boxes, me.wantBounds);
+  const Area& bounds = me.wantBounds;
+  for (std::size_t i = 0; i < bounds_.size(); ++i)
+    if (Overlap(bounds, bounds_[i]) && static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i]))
+      return static_cast<int>(i);
+  for (const GiveWay& g : giveWays_) {
+    // A car already on the road, even in part, goes on: it was let in.
+    if (!Overlap(bounds, g.merge) || Overlap(boxes[0], AreaBox(g.road))) continue;
+    bool ontoRoad = false;
+    for (int k = 0; k < n && !ontoRoad; ++k) ontoRoad = Overlap(boxes[k], AreaBox(g.merge));
+    if (!ontoRoad) continue;
+    const Box watch = AreaBox(g.watch);
+    for (std::size_t i = 0; i < bounds_.size(); ++i) {
+      const Claim& other = claims_[i];
+      if (!Overlap(bounds_[i], g.watch) || static_cast<int>(i) == id) continue;
+      for (int j = 0; j < other.pieces; ++j)
+        if (Overlap(other.box[j], watch)) return -2;
+    }
+  }
+  return -1;
+}
+
+bool Traffic::MayDrive(int id, float dt) {
+  Claim& c = claims_.at(static_cast<std::size_t>(id));
+  const Animator& a = *c.animator;
+  int index = a.CurrentStateIndex();
+  if (index != c.state) {  // a new drive: nothing of it is claimed yet
+    c.state = index;
+    c.s = index >= 0 ? &a.Controller()->states[static_cast<std::size_t>(index)] : nullptr;
+    if (c.s && (c.s->position.size() < 2 || c.s->loop)) c.s = nullptr;
+    c.way = c.s ? &WayOf(*c.s) : nullptr;
+    c.blocker = -1;
+    float now = c.s ? std::min(a.CurrentStateTime(), c.s->length) : 0;
+    Hold(c, now, now);
+  }
+  if (!c.s) return true;
+  const AnimState& s = *c.s;
+  const Way& w = *c.way;
+  float now = std::min(a.CurrentStateTime(), s.length);
+  float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), s.length);
+  std::size_t kNext = KeyAt(s, next);
+  float dNow = DistanceAt(w, s, KeyAt(s, now), now), dNext = DistanceAt(w, s, kNext, next);
+  // Standing (in a space, before leaving it or after parking), a car holds where it stands and no
+  // more: the road it will take is claimed as it sets off.
+  if (dNext - dNow < 1e-5f) {
+    if (c.from != now || c.to != now) Hold(c, now, now);
+    return true;
+  }
+  // Waiting where it waited last frame for the same car: as long as that car has not moved on, or
+  // still stands in the way it waits to take, nothing has changed.
+  if (c.blocker >= 0 && c.waitsAt == now) {
+    const Claim& b = claims_[static_cast<std::size_t>(c.blocker)];
+    if (b.animator && b.version == c.blockerVersion) return false;
+    if (Hits(c.want, c.wanted, c.wantBounds, b)) {
+      c.blockerVersion = b.version;
+      return false;
+    }
+  }
+  float need = TimeAtDistance(w, s, dNext + kGap);
+  int turn = w.nextTurn[kNext];
+  if (turn >= 0 && w.distance[static_cast<std::size_t>(turn)] - dNext <= kTurnReach) {
+    float turnAt = w.distance[static_cast<std::size_t>(turn)];
+    need = std::max(need, TimeAtDistance(w, s, turnAt + kGap));
+    // The turn into a parking space: the space with it, so that a car never turns in while the one
+    // before it is still backing out.
+    if (turnAt + kLastStretch >= w.distance.back()) need = s.length;
+  }
+  if (need <= c.to) {
+    if (dNext - DistanceAt(w, s, KeyAt(s, c.from), c.from) > kBehind) Shorten(c, next);
+    return true;
+  }
+  // No further than the car will get soon: a car does not hold much road it will not use for a while.
+  float want = std::min(TimeAtDistance(w, s, DistanceAt(w, s, KeyAt(s, need), need) + kReach),
+                        std::max(need, next + kReachTime));
+  int blocker = Blocker(id, now, want);
+  if (blocker != -1 && want > need) blocker = Blocker(id, now, want = need);
+  if (blocker == -1) {
+    Hold(c, next, want);
+    c.blocker = -1;
+    return true;
+  }
+  if (c.from != now || c.to != now) Hold(c, now, now);
+  c.blocker = blocker;
+  c.waitsAt = now;
+  c.blockerVersion = blocker >= 0 ? claims_[static_cast<std::size_t>(blocker)].version : 0;
+  return false;
+}
+
+}  // namespace fc

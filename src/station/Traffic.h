@@ -1,0 +1,131 @@
+#pragma once
+// Customer cars keep their distance. A car drives only over road it has claimed: before its animation
+// takes it further, the stretch of its way from where it is to a gap beyond where it will be must be
+// clear of every other car and of the road those have claimed; otherwise it waits where it is for this
+// frame. A claim reaches a little way ahead, so that a car on a free road asks again only now and then,
+// and it shrinks behind the car as the car drives on. A car that waits, or stands in a space, holds only
+// where it stands. Cars claim one after another, so two never hold the same road.
+//
+// The roads are one way and merge but never cross (tools/scenes/world.py), so a car only ever waits for
+// one further along, and the right lane, which must never stop, is given way to by the cars joining it.
+// A turn is taken whole: a car that comes near one claims it and the way beyond at once, so that it
+// never stands half turned in the way of another; the turn into a parking space is claimed with the
+// space. A car's way is the position track of its current animation state; everything is worked out in
+// the local space of the spawner whose children the cars are.
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace fc {
+
+struct AnimState;
+class Animator;
+class Transform;
+
+class Traffic {
+ public:
+  // A rectangle on the ground facing `along` (a unit vector of x and z).
+  struct Box {
+    Vec2 centre, along;
+    float halfLength = 0, halfWidth = 0;
+  };
+  // An axis-aligned rectangle on the ground: x0..x1 by z0..z1.
+  struct Area {
+    float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+  };
+  // A car coming from the side onto `road` waits, while it is off that road and its way leads into
+  // `merge` (where it joins the road), for as long as another car is in `watch` (the road before it).
+  struct GiveWay {
+    Area road, merge, watch;
+  };
+
+  // What the claims need of a state's way, worked out once: at each key, the distance driven so far,
+  // the direction of the stretch that starts there and the next key where the car turns.
+  struct Way {
+    std::vector<float> distance;
+    std::vector<Vec2> along;
+    std::vector<int> nextTurn;  // -1: no turn after it
+  };
+
+  // How far beyond where it will be a car keeps clear, how much further a claim reaches, and how near a
+  // turn a car must be to claim all of it: a car waiting for a turn stands clear of another's turning
+  // at the same place (half its length and half of the other's, with their room).
+  static constexpr float kGap = 0.6f, kReach = 2.5f, kTurnReach = 2.4f;
+  // A claim reaches at most this far ahead in the state's time (seconds at speed 1).
+  static constexpr float kReachTime = 0.4f;
+  // The claim behind a driving car is let go once this much of it lies behind.
+  static constexpr float kBehind = 0.25f;
+  // A turn this near the end of a way (into a parking space) is claimed with the rest of the way.
+  static constexpr float kLastStretch = 3.5f;
+  static constexpr int kMaxBoxes = 6;
+
+  // Cars `halfLength` by `halfWidth`, their room included.
+  Traffic(float halfLength, float halfWidth) : halfLength_(halfLength), halfWidth_(halfWidth) {}
+  void SetGiveWays(std::vector<GiveWay> giveWays) { giveWays_ = std::move(giveWays); }
+
+  // A car that takes part, driven by `animator` and placed by `transform` (a child of the spawner); the
+  // id holds until it leaves.
+  int Join(const Animator& animator, const Transform& transform);
+  void Leave(int id);
+  // Before the car's animation advances by `dt` seconds: whether it may. Claims its way, or only where
+  // it stands when it must wait.
+  bool MayDrive(int id, float dt);
+
+  // What a car holds now (where it stands and the way it has claimed), for tests and drawing.
+  std::vector<Box> Claimed(int id) const;
+  std::size_t Cars() const;
+
+ private:
+  // A claimed stretch of the way, from a to b along one direction, driven from time ta to tb.
+  struct Piece {
+    Vec2 a, b, along;
+    float ta = 0, tb = 0;
+    float halfWidth = 0;
+  };
+  struct Claim {
+    const Animator* animator = nullptr;
+    const Transform* transform = nullptr;
+    int state = -2;
+    const AnimState* s = nullptr;
+    const Way* way = nullptr;
+    float from = 0, to = 0;  // of the state's time
+    int pieces = 0;
+    Piece piece[kMaxBoxes];
+    Box box[kMaxBoxes];  // of the pieces
+    Area bounds;
+    unsigned version = 0;  // changes whenever the claim does
+    // While it waits: the car in its way, and that car's claim as it was; -2 for a give-way. And the
+    // way it waits to claim, from the time it waits at.
+    int blocker = -1;
+    unsigned blockerVersion = 0;
+    float waitsAt = -1;
+    int wanted = 0;
+    Box want[kMaxBoxes];
+    Area wantBounds;
+  };
+  // The way from t0 to t1 as boxes, and their bounds.
+  int Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const;
+  bool Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const;
+
+  const Way& WayOf(const AnimState& s);
+  // The pieces covering the poses of the way from time t0 to t1.
+  int Sweep(const Claim& c, float t0, float t1, Piece* out) const;
+  void Hold(Claim& c, float from, float to);
+  // From `next` on, as the car drives: the start of the claim moves up to where the car is.
+  void Shorten(Claim& c, float next);
+  // -1 when the way from t0 to t1 is free, else the car in it (-2: the car gives way). Keeps the way
+  // it looked at in the claim.
+  int Blocker(int id, float t0, float t1);
+  void Bound(Claim& c);
+  Box BoxOf(const Piece& p) const;
+
+  float halfLength_, halfWidth_;
+  std::vector<GiveWay> giveWays_;
+  std::vector<Claim> claims_;
+  std::vector<Area> bounds_;  // of each claim, side by side for the search through all of them
+  std::vector<int> free_;
+  std::unordered_map<const AnimState*, Way> ways_;
+};
+
+}  // namespace fc
