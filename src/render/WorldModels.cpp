@@ -316,9 +316,12 @@ void Cloud(ModelMesh& m, Vec3 s, int variant) {
   m.Ball({-s.x * 0.3f, s.y * (0.3f + k * 0.5f), -s.z * 0.25f}, s * 0.3f, 7, 4, Paint::Body);
 }
 
-void Ground(ModelMesh& m, Vec3 s) {
+// Grass with darker patches; variant 1 is plain grass (ground that reaches far beyond the station),
+// variant 2 the patches alone, to lie on it.
+void Ground(ModelMesh& m, Vec3 s, int variant) {
   m.flat = true;
-  m.FlatRect({0, s.y, 0}, s.x, s.z, 0, Paint::Body);
+  if (variant != 2) m.FlatRect({0, s.y, 0}, s.x, s.z, 0, Paint::Body);
+  if (variant == 1) return;
   // Darker patches of grass, scattered the same way every time.
   unsigned seed = 12345;
   auto next = [&] {
@@ -363,6 +366,33 @@ void Forecourt(ModelMesh& m, Vec3 s) {
   m.SetTone(1);
 }
 
+// A one-way lane painted on the forecourt, running along x: darker asphalt, dashed edges and an arrow
+// every few units pointing the way cars go.
+void Lane(ModelMesh& m, Vec3 s) {
+  m.flat = true;
+  float y = s.y;
+  m.FlatRect({0, y, 0}, s.x, s.z, 0, Paint::Body);
+  float dash = 0.8f, gap = 0.6f;
+  for (float x = -s.x / 2 + gap / 2; x + dash <= s.x / 2; x += dash + gap)
+    for (float side : {-1.0f, 1.0f})
+      m.FlatRect({x + dash / 2, y, side * (s.z / 2 - 0.08f)}, dash, 0.08f, 0, Paint::Accent);
+  // Arrows of two strokes, pointing +x.
+  float arm = std::min(0.55f, s.z * 0.35f);
+  for (float x = -s.x / 2 + 3; x < s.x / 2 - 1.5f; x += 7) {
+    m.FlatRect({x - arm * 0.35f, y, arm * 0.35f}, arm, 0.1f, -45, Paint::Accent);
+    m.FlatRect({x - arm * 0.35f, y, -arm * 0.35f}, arm, 0.1f, 45, Paint::Accent);
+  }
+}
+
+// A round-crowned tree: a trunk and two balls of leaves, the variant nudging its shape.
+void Tree(ModelMesh& m, Vec3 s, int variant) {
+  float k = static_cast<float>(((variant % 4) + 4) % 4) * 0.06f;
+  m.Cylinder({0, 0, 0}, s.x * 0.08f, s.x * 0.06f, s.y * 0.45f, 6, Paint::Own, Hex(0x7a5230));
+  m.Ball({0, s.y * (0.62f + k), 0}, {s.x * 0.5f, s.y * 0.32f, s.z * 0.5f}, 8, 5, Paint::Body);
+  m.Ball({s.x * (0.18f - k), s.y * 0.82f, -s.z * 0.12f}, {s.x * 0.32f, s.y * 0.2f, s.z * 0.32f}, 7, 4,
+         Paint::Accent);
+}
+
 void Placeholder(ModelMesh& m, Vec3 s) {
   m.flat = true;
   float y = s.y;
@@ -400,13 +430,17 @@ void WorldModels::SpaceMark(ModelMesh& m, Vec3 at, bool alongZ) {
 std::unique_ptr<ModelMesh> WorldModels::Build(const std::string& model, int variant, Vec3 s) {
   auto m = std::make_unique<ModelMesh>();
   if (model == "ground") {
-    Ground(*m, s);
+    Ground(*m, s, variant);
   } else if (model == "road") {
     Road(*m, s);
   } else if (model == "forecourt") {
     Forecourt(*m, s);
   } else if (model == "placeholder") {
     Placeholder(*m, s);
+  } else if (model == "lane") {
+    Lane(*m, s);
+  } else if (model == "tree") {
+    Tree(*m, s, variant);
   } else if (model == "pump") {
     Pump(*m, s);
   } else if (model == "building") {

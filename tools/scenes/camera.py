@@ -6,7 +6,8 @@ from scenelib import comp, obj
 START_POSITION = (-17.95222, 16.8, 40.70101)
 # About 49 degrees down, facing +x and -z: from a place's camera target the camera looks at its cloud.
 ROTATION = (48.0, 140.0, 0.0)
-ORTHOGRAPHIC_SIZE = 12.0
+# The start view shows the road with the entrance, the four pump places and the cafe's below the HUD.
+ORTHOGRAPHIC_SIZE = 32.0
 REFERENCE_SCREEN = (540, 960)
 
 # A drag should carry the ground with the pointer. Across the screen's width the camera sees

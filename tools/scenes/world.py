@@ -23,6 +23,8 @@ The roads are one way, they merge but never cross, so that a car only ever waits
 The two spawners stand at the starts of their lanes; cars are their children and drive in their
 local space, along animation states the game makes from these objects.
 """
+import math
+
 from scenelib import comp, obj
 
 GROUND = 6.0
@@ -41,8 +43,8 @@ DETOUR_X = 3.0
 DETOUR_Z = 31.8  # clear of the pump lane and of a car in the ramen bar's top space
 LOOP_BOTTOM_Z = -15.0
 EXIT_X = -18.0
-ENTRANCE_X = 5.0       # where the drive along the road ends
-ENTRANCE_TURN_X = 4.0  # and where the turn into the pump lane is
+ENTRANCE_X = 2.0       # where the drive along the road ends
+ENTRANCE_TURN_X = 1.0  # and where the turn into the pump lane is, in the start view
 ROAD_EAST_X = 35.0     # where cars come onto the road
 ROAD_WEST_X = -45.0    # and where they leave it
 
@@ -73,12 +75,65 @@ def building_spaces(i):
     return [(sx, z - 3.75 + 1.5 * k) for k in range(6)]
 
 
+# The ground reaches past everything the camera can show: at its widest zoom, from anywhere its drag
+# bounds allow, in a window as wide as 2.4 : 1 (tools/scenes/camera.py).
+GROUND_SIZE = 640
+LANE_WIDTH = 1.4
+LANE_COLOUR = "#97928a"
+
+
+def lane(name, a, b):
+    """A one-way lane painted from a to b ((x, z) pairs), its arrows pointing the way cars go."""
+    dx, dz = b[0] - a[0], b[1] - a[1]
+    length = math.hypot(dx, dz) + LANE_WIDTH
+    yaw = math.degrees(math.atan2(-dz, dx))
+    return obj(name, v("lane", (round(length, 3), 0.02, LANE_WIDTH), LANE_COLOUR, accent="#e9e5dc", layer=2),
+               position=((a[0] + b[0]) / 2, GROUND + 0.005, (a[1] + b[1]) / 2), rotation=(0, round(yaw, 3), 0))
+
+
+def lanes():
+    road_edge = RIGHT_LANE_Z - 1.4
+    last_pump = PUMP_X[-1] - SPACE_OFFSET - 1.0
+    return obj("Lanes", children=[
+        lane("LaneIn", (ENTRANCE_TURN_X, road_edge), (ENTRANCE_TURN_X, PUMP_LANE_Z)),
+        lane("PumpLane", (ENTRANCE_TURN_X, PUMP_LANE_Z), (last_pump, PUMP_LANE_Z)),
+        lane("PumpExitLane", (last_pump, PUMP_EXIT_Z), (DETOUR_X, PUMP_EXIT_Z)),
+        lane("Detour", (DETOUR_X, PUMP_EXIT_Z), (DETOUR_X, DETOUR_Z)),
+        lane("DetourTop", (DETOUR_X, DETOUR_Z), (EAST_LANE_X, DETOUR_Z)),
+        lane("WestLane", (WEST_LANE_X, PUMP_EXIT_Z), (WEST_LANE_X, LOOP_BOTTOM_Z)),
+        lane("EastLane", (EAST_LANE_X, DETOUR_Z), (EAST_LANE_X, LOOP_BOTTOM_Z)),
+        lane("LoopBottom", (EAST_LANE_X, LOOP_BOTTOM_Z), (EXIT_X, LOOP_BOTTOM_Z)),
+        lane("Branch", (BRANCH_X, PUMP_EXIT_Z), (BRANCH_X, RETURN_Z)),
+        lane("ReturnLane", (BRANCH_X, RETURN_Z), (EXIT_X, RETURN_Z)),
+        lane("ExitLane", (EXIT_X, LOOP_BOTTOM_Z), (EXIT_X, road_edge)),
+    ])
+
+
+# Trees across the road, where the start view looks, and along the station's sides, placed by hand so
+# that none stands on a lane or a place.
+TREES = [(-38, 44), (-31.5, 46.5), (-26, 43.8), (-20, 47), (-14.5, 44.2), (-9, 46.8), (-3.5, 43.6), (2, 47.2),
+         (7.5, 44), (13, 46.5), (19, 43.8), (25, 47), (-35, 51), (-23, 52.5), (-11, 51), (1, 52.8), (14, 51.2),
+         (-23.5, 30), (-24, 18), (-23.2, 6), (-24.2, -6), (-23.4, -18), (18.5, 30), (19, 16), (18.2, 2),
+         (19.2, -12), (-8, -21.5), (4, -21), (13, -22)]
+
+
+def trees():
+    return obj("Trees", children=[
+        obj(f"Tree_{k}", v("tree", (2.2, 3.4, 2.2), "#4f8f3a" if k % 3 else "#5c9e45", accent="#6fb552", variant=k),
+            position=(x, GROUND, z))
+        for k, (x, z) in enumerate(TREES)])
+
+
 def ground():
     return obj("World", children=[
-        obj("Ground", v("ground", (140, 0.1, 120), "#7fb069", layer=0), position=(-5, GROUND - 0.05, 12)),
-        obj("Forecourt", v("forecourt", (34, 0.05, 56), "#b9b4aa", layer=1), position=(-3.5, GROUND, 10.5)),
-        obj("RoadSurface", v("road", (160, 0.05, 5.6), "#4a4a4f", accent="#f2f2f2", layer=2),
+        obj("Ground", v("ground", (GROUND_SIZE, 0.1, GROUND_SIZE), "#7fb069", variant=1, layer=0),
+            position=(-5, GROUND - 0.06, 12)),
+        obj("Meadow", v("ground", (140, 0.1, 120), "#7fb069", variant=2, layer=0), position=(-5, GROUND - 0.05, 12)),
+        obj("Forecourt", v("forecourt", (36, 0.05, 56), "#b9b4aa", layer=1), position=(-2.5, GROUND, 10.5)),
+        obj("RoadSurface", v("road", (GROUND_SIZE, 0.05, 5.6), "#4a4a4f", accent="#f2f2f2", layer=2),
             position=(-5, GROUND + 0.01, (RIGHT_LANE_Z + LEFT_LANE_Z) / 2)),
+        lanes(),
+        trees(),
     ])
 
 
@@ -109,7 +164,8 @@ def pump(n):
 
 
 def pump_placeholder(n):
-    return obj(f"Trash_Pump_{n + 1}", v("placeholder", (1.8, 0.05, 2.6), "#d8d2c4", accent="#9a9486", layer=3),
+    # The island and both its spaces.
+    return obj(f"Trash_Pump_{n + 1}", v("placeholder", (2.6, 0.05, 3.0), "#d8d2c4", accent="#9a9486", layer=3),
                position=(PUMP_X[n], GROUND + 0.02, PUMP_Z))
 
 
