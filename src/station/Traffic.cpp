@@ -168,9 +168,7 @@ std::size_t Traffic::Cars() const {
 
 std::vector<Box> Traffic::Claimed(int id) const {
   const Claim& c = claims_.at(static_cast<std::size_t>(id));
-  std::vector<Box> out;
-  for (int i = 0; i < c.pieces; ++i) out.push_back(c.box[i]);
-  return out;
+  return {c.box, c.box + c.pieces};
 }
 
 int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {

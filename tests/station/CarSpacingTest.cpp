@@ -105,11 +105,12 @@ class CarSpacingTest : public ::testing::Test {
           if ((cars[i].centre - cars[j].centre).Length() > 2.2f) continue;
           ASSERT_FALSE(Overlap(cars[i], cars[j]))
               << Describe(*cars[i].object) << " and " << Describe(*cars[j].object) << " touch after "
-              << f / 60.0 << " s";
+              << static_cast<double>(f) / 60 << " s";
         }
         for (const Footprint& island : islands)
-          ASSERT_FALSE(Overlap(cars[i], island)) << Describe(*cars[i].object) << " is on the island of "
-                                                 << island.object->Name() << " after " << f / 60.0 << " s";
+          ASSERT_FALSE(Overlap(cars[i], island))
+              << Describe(*cars[i].object) << " is on the island of " << island.object->Name() << " after "
+              << static_cast<double>(f) / 60 << " s";
       }
     }
   }
