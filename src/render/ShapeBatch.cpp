@@ -86,25 +86,32 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
     Rect(x, y, w, h, col);
     return;
   }
-  // The middle band, the two side bands, then a quarter circle in each corner.
-  Rect(x + radius, y, w - 2 * radius, h, col);
-  Rect(x, y + radius, radius, h - 2 * radius, col);
-  Rect(x + w - radius, y + radius, radius, h - 2 * radius, col);
-  int seg = std::clamp(static_cast<int>(radius / 4), 2, 6);
-  Vec2 centres[4] = {{x + w - radius, y + radius},
-                     {x + radius, y + radius},
-                     {x + radius, y + h - radius},
-                     {x + w - radius, y + h - radius}};
-  for (int k = 0; k < 4; ++k) {
-    float start = static_cast<float>(k) * kTau / 4;
-    for (int i = 0; i < seg; ++i) {
-      float a0 = start + kTau / 4 * static_cast<float>(i) / static_cast<float>(seg);
-      float a1 = start + kTau / 4 * static_cast<float>(i + 1) / static_cast<float>(seg);
-      Vec2 c = centres[k];
-      Triangle(c, {c.x + std::cos(a0) * radius, c.y - std::sin(a0) * radius},
-               {c.x + std::cos(a1) * radius, c.y - std::sin(a1) * radius}, col);
-    }
+  if (col.a == 0) return;
+  // Row by row, one span between the two curves, of the pixels whose centres are inside: the rule of
+  // the rectangles and the filled rows. Corners drawn as fans of triangles met the straight sides badly
+  // in SDL's software renderer, which left out pixels along their right and bottom edges and, where a
+  // corner's centre sat at x = 32 (the shop's frame), a whole column.
+  Flush();  // what was drawn before goes first
+  spans_.clear();
+  const float top = y + radius, bottom = y + h - radius;
+  const int y0 = static_cast<int>(std::ceil(y - 0.5f)), y1 = static_cast<int>(std::ceil(y + h - 0.5f));
+  for (int row = y0; row < y1; ++row) {
+    float py = static_cast<float>(row) + 0.5f;
+    float dy = py < top ? top - py : py > bottom ? py - bottom : 0.0f;
+    if (dy >= radius) continue;
+    float inset = dy > 0 ? radius - std::sqrt(radius * radius - dy * dy) : 0.0f;
+    float x0 = std::ceil(x + inset - 0.5f), x1 = std::ceil(x + w - inset - 0.5f);
+    if (x1 <= x0) continue;
+    SDL_FRect* last = spans_.empty() ? nullptr : &spans_.back();
+    if (last && last->x == x0 && last->w == x1 - x0 && last->y + last->h == static_cast<float>(row))
+      last->h += 1;  // the straight middle is one rectangle
+    else
+      spans_.push_back({x0, static_cast<float>(row), x1 - x0, 1.0f});
   }
+  if (spans_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+  SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
 }
 
 namespace {

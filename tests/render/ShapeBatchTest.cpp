@@ -1,0 +1,67 @@
+#include "render/ShapeBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace fc {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// How far the centre of a pixel lies inside the rounded rectangle (negative: outside).
+float Inside(float px, float py, float x, float y, float w, float h, float r) {
+  float cx = std::clamp(px, x + r, x + w - r), cy = std::clamp(py, y + r, y + h - r);
+  float dx = px - cx, dy = py - cy;
+  if (dx == 0 && dy == 0) return std::min({px - x, x + w - px, py - y, y + h - py});
+  return r - std::sqrt(dx * dx + dy * dy);
+}
+
+TEST(ShapeBatchTest, ARoundedRectangleCoversItsShapeWithoutCracks) {
+  struct Case {
+    float x, y, w, h, r;
+    const char* why;
+  } cases[] = {
+      {10, 50, 520, 880, 22, "the shop's and the build menu's frame: its top-left corner centre at x = 32"},
+      {40, 225, 460, 440, 22, "the settings frame"},
+      {10, 210, 520, 500, 22, "the languages frame"},
+      {7.5f, 3.25f, 61, 33, 13, "a badge at fractions of a pixel"},
+      {0, 0, 64, 64, 32, "a circle made of four corners"},
+  };
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+  ASSERT_TRUE(surface);
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  ASSERT_TRUE(renderer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    ShapeBatch batch(renderer.get());
+    batch.RoundedRect(c.x, c.y, c.w, c.h, c.r, {255, 255, 255, 255});
+    batch.Flush();
+    const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    std::string wrong;
+    for (int py = 0; py < 960 && wrong.size() < 200; ++py)
+      for (int px = 0; px < 540 && wrong.size() < 200; ++px) {
+        float depth =
+            Inside(static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f, c.x, c.y, c.w, c.h, c.r);
+        bool filled = (pixels[py * surface->pitch / 4 + px] & 0xff) != 0;
+        // Pixels near the curve may go either way; those clearly inside or outside may not.
+        if ((depth > 0.75f && !filled) || (depth < -0.75f && filled))
+          wrong += " (" + std::to_string(px) + "," + std::to_string(py) + (filled ? " filled)" : " empty)");
+      }
+    EXPECT_EQ(wrong, "");
+  }
+}
+
+}  // namespace
+}  // namespace fc
