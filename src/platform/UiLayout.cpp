@@ -71,7 +71,9 @@ float UiLayout::ScaleFactor(const Canvas& canvas, int screenW, int screenH) {
   float rh = canvas.referenceResolution.y > 0 ? canvas.referenceResolution.y : 960;
   float lw = std::log2(static_cast<float>(screenW) / rw);
   float lh = std::log2(static_cast<float>(screenH) / rh);
-  return std::exp2(lw + (lh - lw) * canvas.match);
+  // Never larger than lets the whole reference area fit the screen: the canvases are laid out for it,
+  // and a short or wide window (or a tall phone) would otherwise push their close buttons off the edge.
+  return std::min(std::exp2(lw + (lh - lw) * canvas.match), std::exp2(std::min(lw, lh)));
 }
 
 ScreenRect UiLayout::RectOf(const SceneObject& o, int screenW, int screenH) {

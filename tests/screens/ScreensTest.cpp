@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "game/GameTypes.h"
 #include "game/MainField.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/UiLayout.h"
 #include "screens/UIController.h"
 #include "support/TestEngine.h"
 
@@ -35,6 +40,29 @@ TEST_F(ScreensTest, EveryCanvasOverTheWorldBlocksTheCamera) {
     ++covering;
   }
   EXPECT_GE(covering, 4);  // the menu, settings, languages and the rating prompt at least
+}
+
+// Every button of every canvas, hidden ones too, lies inside the window whatever its shape, so that
+// no screen opens with its close button out of reach: a short or wide desktop window, a tall phone.
+TEST_F(ScreensTest, EveryButtonIsInsideTheWindowOfAnyShape) {
+  Start();
+  struct Shape {
+    int w, h;
+  } shapes[] = {{540, 960}, {760, 560}, {1366, 740}, {540, 700}, {1080, 2400}, {1280, 1024}};
+  for (Shape s : shapes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    std::function<void(const SceneObject&)> check = [&](const SceneObject& o) {
+      if (o.Get<Button>()) {
+        ScreenRect r = UiLayout::RectOf(o, s.w, s.h);
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.w <= static_cast<float>(s.w) + 0.5f &&
+                    r.y + r.h <= static_cast<float>(s.h) + 0.5f)
+            << o.Path() << " at " << r.x << "," << r.y << " size " << r.w << "x" << r.h;
+      }
+      for (const auto& c : o.Children()) check(*c);
+    };
+    for (const auto& root : t.scene().Roots())
+      if (root->Get<Canvas>()) check(*root);
+  }
 }
 
 TEST_F(ScreensTest, TheSavedSoundChoiceIsAppliedFromTheFirstFrame) {
