@@ -25,9 +25,9 @@ SceneObject* At(const std::vector<SceneObject*>& list, std::size_t i) {
   return i < list.size() ? list[i] : nullptr;
 }
 
-void SetSendText(SceneObject* row, const std::string& text) {
+void SetRowText(SceneObject* row, const char* path, const std::string& text) {
   if (!row) return;
-  if (SceneObject* label = row->Find("Button_Send/Text_Send"))
+  if (SceneObject* label = row->Find(path))
     if (auto* t = label->Get<Text>()) t->text = text;
 }
 
@@ -182,7 +182,12 @@ void MainField::SendPlaceValuesInCanvas(const PlaceKind& kind) {
       }
       if (n + 2 < kind.count) Show(At(lockedRows, n + 1), true);
     } else if (n < buildPrices.size()) {
-      SetSendText(At(menuRows, n), buildPrices[n]);
+      SetRowText(At(menuRows, n), "Button_Send/Text_Send", buildPrices[n]);
+      // What the first level pays, in the locale's notation like the price (the scene writes it with
+      // the game's comma); the place writes it itself once built.
+      const std::vector<std::string>& profits = this->*kind.profits;
+      if (n < profits.size())
+        SetRowText(At(menuRows, n), "Text_Info/actualProfitString/Text_Info", profits[n]);
     }
   }
 }
