@@ -53,9 +53,13 @@ void Decode(std::string_view s, std::vector<std::uint32_t>& out) {
   }
 }
 
-bool IsWide(std::uint32_t cp) {
-  return cp >= 0x2E80;
-}  // CJK text breaks between any two characters
+// Chinese and Japanese text breaks between any two characters. Korean is written with blanks between
+// its words and breaks at them only: Hangul syllables and letters are no break opportunity.
+bool BreaksAnywhere(std::uint32_t cp) {
+  bool hangul =
+      (cp >= 0x3130 && cp <= 0x318F) || (cp >= 0xA960 && cp <= 0xA97F) || (cp >= 0xAC00 && cp <= 0xD7FF);
+  return cp >= 0x2E80 && !hangul;
+}
 
 // But not before a closing mark or a small kana, which would stand alone at the start of a line, nor
 // after an opening bracket (the Japanese and Chinese rule of line breaking).
@@ -284,7 +288,7 @@ void FontLibrary::Layout(Face face, int px, bool bold, float maxWidth, std::vect
     }
     float adv = Advance(face, px, bold, cp, prev);
     // A line breaks at a blank, or before a wide character where the marks allow it.
-    if (cp == ' ' || (IsWide(cp) && i > start && !NoLineStart(cp) && !NoLineEnd(cps_[i - 1]))) {
+    if (cp == ' ' || (BreaksAnywhere(cp) && i > start && !NoLineStart(cp) && !NoLineEnd(cps_[i - 1]))) {
       lastBreak = i;
       widthAtBreak = width;
     }

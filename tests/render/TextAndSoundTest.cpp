@@ -106,6 +106,19 @@ TEST_F(TextDrawing, AClosingMarkDoesNotStartALine) {
   EXPECT_LT(fit.width, w - 4) << "the first line kept all five characters";
 }
 
+// Korean is written with blanks between its words and breaks only there: a line that cannot hold the
+// second word whole moves all of it to the next line, not its last syllable.
+TEST_F(TextDrawing, AKoreanLineBreaksBetweenWords) {
+  float firstWord = 0, tooLong = 0, h = 0;
+  fonts.Measure("가나다", FontLibrary::Face::Korean, 24, false, firstWord, h);
+  fonts.Measure("가나다 라마", FontLibrary::Face::Korean, 24, false, tooLong, h);
+  ScreenRect box{0, 0, tooLong + 2, 120};
+  FontLibrary::TextFit fit =
+      fonts.Draw("가나다 라마바", FontLibrary::Face::Korean, 24, false, {1, 1, 1, 1}, box, "top left");
+  EXPECT_EQ(fit.lines, 2u);
+  EXPECT_LT(fit.width, tooLong - 4) << "the first line kept part of the second word";
+}
+
 TEST(Sound, EveryEffectIsMadeAudibleAndDifferent) {
   std::vector<std::vector<std::int16_t>> made;
   for (const std::string& name : SoundSynth::Names()) {
