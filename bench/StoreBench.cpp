@@ -1,5 +1,5 @@
 // The saved game store on disk, in a fresh folder under the temporary directory ($TMPDIR to choose
-// the disk). Goals: a set under 30 µs, a flush under 5 ms.
+// the disk). Goals: a set under 30 µs, a flush under 5 ms (the game waits for far less of it).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -53,20 +53,26 @@ void BM_StoreSetText(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreSetText);
 
-// A flush as the save cycle does it: after a round of changed values.
+// A flush as the save cycle does it, after a round of changed values: the game's wait (the sync goes
+// to the store's disk thread), and with `wait` the disk's as well, as at the way out.
 void BM_StoreFlush(benchmark::State& state) {
   TempStore store;
+  const bool wait = state.range(0) != 0;
   std::int32_t value = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    (*store).WaitForDisk();
     (*store).SetString("CurrentMoney", std::to_string(++value) + ",5 k ");
     (*store).SetString("TotalMoney", std::to_string(value) + ",7 M ");
     (*store).SetInt("DiamondsCount", value);
     state.ResumeTiming();
-    (*store).Flush();
+    if (wait)
+      (*store).FlushAndWait();
+    else
+      (*store).Flush();
   }
 }
-BENCHMARK(BM_StoreFlush)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreFlush)->ArgName("wait")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fc

@@ -105,7 +105,7 @@ bool Game::SaveOnExit() {
       }
     }
   }
-  return store_->Flush();
+  return store_->FlushAndWait();
 }
 
 Game::~Game() {

@@ -41,7 +41,7 @@ class Game {
   Device& device() { return *device_; }
   Settings& settings() { return *settings_; }
   // The way out of play and run, however asked for (the window closed, SIGINT, SIGTERM, the time up):
-  // the game saves as its save cycle does, with a fresh "LastActive", and the store is checkpointed.
+  // the game saves as its save cycle does, with a fresh "LastActive", and waits until the disk has it.
   // False when the store could not write everything.
   bool SaveOnExit();
   // Problems found in the settings file, each naming the setting.

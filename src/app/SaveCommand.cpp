@@ -128,7 +128,7 @@ int Import(const SaveArgs& a) {
   // Opening backs up the save as it was; the import then replaces every value in one transaction.
   auto store = SqliteStore::Open(file);
   store->ReplaceAll(values);
-  if (!store->Flush())
+  if (!store->FlushAndWait())
     throw StoreError("Saved game store \"" + file.string() + "\" cannot be saved: " + store->SaveProblem());
   std::cout << "Imported " << values.size() << " values into \"" << file.string()
             << "\"; the save as it was before is backup 1\n";

@@ -36,9 +36,12 @@ class KeyValueStore {
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
-  // A durable checkpoint: what was set survives a power loss too. False, and nothing counted, when
-  // something could not be written or synced.
+  // A durable checkpoint: what was set survives a power loss too, once the disk has taken it (a store
+  // may sync on a thread of its own). False, and nothing counted, when something could not be written,
+  // or an earlier sync failed.
   virtual bool Flush() = 0;
+  // A flush that returns once the disk has it, for the last one before the process ends.
+  virtual bool FlushAndWait() { return Flush(); }
   virtual std::size_t FlushCount() const { return 0; }
   // Why values set are not all on disk, for the player ("the disk is full"); empty when they are.
   virtual std::string SaveProblem() const { return {}; }

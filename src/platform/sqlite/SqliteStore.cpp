@@ -9,9 +9,12 @@
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace fc {
@@ -436,6 +439,105 @@ std::string NewestGoodBackup(const fs::path& file) {
 
 }  // namespace
 
+// What waits on the disk: the journal's syncs and the backups' syncs and renames, done in the order
+// they were handed over, on a thread of its own.
+class SqliteStore::DiskThread {
+ public:
+  DiskThread(fs::path file, std::function<int(int)> syncData)
+      : file_(std::move(file)), syncData_(std::move(syncData)), thread_([this] { Run(); }) {}
+  ~DiskThread() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();  // after what was handed over: the close comes after the last sync
+    if (journal_ >= 0) ::close(journal_);
+  }
+  DiskThread(const DiskThread&) = delete;
+  DiskThread& operator=(const DiskThread&) = delete;
+
+  // A sync of the journal, unless one that has not begun yet is waiting: it will cover these sets too.
+  void SyncJournal() {
+    {
+      std::lock_guard lock(mutex_);
+      if (journalSyncWaiting_) return;
+      journalSyncWaiting_ = true;
+      jobs_.emplace_back([this] { DoSyncJournal(); });
+    }
+    wake_.notify_all();
+  }
+  void Post(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+  // Why the last sync of the journal failed; empty when it did not.
+  std::string Problem() const {
+    std::lock_guard lock(mutex_);
+    return problem_;
+  }
+
+ private:
+  int Sync(int fd) const { return syncData_ ? syncData_(fd) : ::fdatasync(fd); }
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;  // stopped, with nothing left to do
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      try {
+        job();
+      } catch (...) {
+        // Out of memory: that sync or backup is left undone, as if the process had been killed then.
+      }
+      lock.lock();
+      busy_ = false;
+      if (jobs_.empty()) idle_.notify_all();
+    }
+  }
+
+  void DoSyncJournal() {
+    {
+      std::lock_guard lock(mutex_);
+      journalSyncWaiting_ = false;  // sets from now on need another sync
+    }
+    std::string problem;
+    // The journal lives as long as the connection, which outlives this thread; the folder once, for
+    // a journal this open may have made.
+    if (journal_ < 0) journal_ = ::open(Beside(file_, "-wal").c_str(), O_RDONLY | O_CLOEXEC);
+    if (journal_ < 0 && errno != ENOENT) problem = "the disk cannot be written";
+    if (journal_ >= 0 && Sync(journal_) != 0)
+      problem = errno == ENOSPC ? "the disk is full" : "the disk cannot be written";
+    if (problem.empty() && !folderSynced_) {
+      SyncFolder(file_);
+      folderSynced_ = true;
+    }
+    std::lock_guard lock(mutex_);
+    problem_ = problem;
+  }
+
+  const fs::path file_;
+  const std::function<int(int)> syncData_;
+  int journal_ = -1;  // our own descriptor of the WAL, only for syncing it
+  bool folderSynced_ = false;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::function<void()>> jobs_;
+  bool busy_ = false, stop_ = false, journalSyncWaiting_ = false;
+  std::string problem_;
+  std::thread thread_;  // last: it starts once everything above is made
+};
+
 fs::path SqliteStore::BackupFile(const fs::path& file, int number) {
   return file.string() + ".backup-" + std::to_string(number);
 }
@@ -490,7 +592,6 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& file, const Store
     throw;
   }
   fd.Release();
-  store->syncedFolder_ = true;
   {
     std::lock_guard lock(openFilesMutex);
     openFiles.insert({::getpid(), st.st_dev, st.st_ino});
@@ -516,7 +617,8 @@ void SqliteStore::OpenDatabase() {
 
   auto exec = [&](const std::string& sql) { Exec(db_, sql.c_str(), name + " cannot be opened"); };
   exec("PRAGMA journal_mode=WAL");
-  // A commit reaches the WAL without a sync (a killed process keeps it); Flush() makes it durable.
+  // A commit reaches the WAL without a sync (a killed process keeps it); Flush() makes it durable. The
+  // folds of the WAL into the file (at 1000 pages, and at the close) sync both.
   exec("PRAGMA synchronous=NORMAL");
   if (loaded.version == 1) {
     // A save from before the checksums: they are added now, in one transaction.
@@ -587,6 +689,7 @@ void SqliteStore::Prepare() {
 }
 
 void SqliteStore::Close() {
+  disk_.reset();  // its last syncs and backups first
   for (sqlite3_stmt** s : {&set_, &delete_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -650,6 +753,8 @@ void SqliteStore::DeleteKey(std::string_view key) {
 
 void SqliteStore::Put(std::string_view key, std::optional<Value> value) {
   auto it = values_.find(key);
+  // The money is stored at every payment, mostly as it was: what is committed already needs no write.
+  if ((it == values_.end() ? !value : value && *value == it->second) && !pending_.contains(key)) return;
   if (value) {
     if (it == values_.end())
       values_.emplace(std::string(key), *value);
@@ -726,26 +831,42 @@ bool SqliteStore::WritePending() {
   return true;
 }
 
+SqliteStore::DiskThread& SqliteStore::Disk() {
+  if (!disk_) disk_ = std::make_unique<DiskThread>(file_, options_.syncData);
+  return *disk_;
+}
+
+bool SqliteStore::SyncJournal() {
+  // Every commit so far is in the journal: synced, all of them survive a power loss. The sync of the
+  // flush before reports here.
+  bool earlierSynced = Disk().Problem().empty();
+  Disk().SyncJournal();
+  return earlierSynced;
+}
+
 bool SqliteStore::Flush() {
-  if (damaged_ || !WritePending()) return false;
-  // Copies the WAL into the file (SQLite syncs both on the way) and empties it.
-  int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    NoteWriteFailure(sqlite3_extended_errcode(db_));
-    return false;
-  }
-  if (::fdatasync(lockFd_) != 0) {
-    problem_ = errno == ENOSPC ? "the disk is full" : "the disk cannot be written";
-    return false;
-  }
-  if (!syncedFolder_) {
-    SyncFolder(file_);
-    syncedFolder_ = true;
-  }
-  problem_.clear();
+  if (damaged_ || !WritePending() || !SyncJournal()) return false;
   ++flushes_;
   if (options_.backups > 0 && Now() - lastBackup_ >= options_.backupInterval) Backup();
   return true;
+}
+
+bool SqliteStore::FlushAndWait() {
+  if (damaged_ || !WritePending()) return false;
+  SyncJournal();
+  WaitForDisk();
+  if (!disk_->Problem().empty()) return false;
+  ++flushes_;
+  return true;
+}
+
+void SqliteStore::WaitForDisk() {
+  if (disk_) disk_->Wait();
+}
+
+std::string SqliteStore::SaveProblem() const {
+  if (!problem_.empty() || !disk_) return problem_;
+  return disk_->Problem();
 }
 
 void SqliteStore::ReplaceAll(const Values& values) {
@@ -777,30 +898,38 @@ bool SqliteStore::Backup() {
   sqlite3* dest = nullptr;
   if (sqlite3_open_v2(temporary.c_str(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                       options_.vfs.empty() ? nullptr : options_.vfs.c_str()) == SQLITE_OK) {
-    if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", db_, "main")) {
-      int rc = sqlite3_backup_step(b, -1);
-      sqlite3_backup_finish(b);
-      // In the rollback journal, so that reading a backup never needs anything beside it.
-      ok = rc == SQLITE_DONE &&
-           sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
+    // Nobody sees the copy before it is whole and synced once, below: SQLite need not sync it on the way.
+    if (sqlite3_exec(dest, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK)
+      if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", db_, "main")) {
+        int rc = sqlite3_backup_step(b, -1);
+        sqlite3_backup_finish(b);
+        // In the rollback journal, so that reading a backup never needs anything beside it.
+        ok = rc == SQLITE_DONE &&
+             sqlite3_exec(dest, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      }
   }
   sqlite3_close(dest);
-  ok = ok && ::fsync(fd) == 0;
   std::error_code ec;
   if (!ok) {
     fs::remove(temporary, ec);
     fs::remove(Beside(temporary, "-journal"), ec);
     return false;
   }
-  for (int n = options_.backups; n >= 2; --n) {
-    fs::path older = BackupFile(file_, n - 1);
-    if (fs::exists(older, ec)) ::rename(older.c_str(), BackupFile(file_, n).c_str());
-  }
-  ok = ::rename(temporary.c_str(), BackupFile(file_, 1).c_str()) == 0;
-  if (!ok) fs::remove(temporary, ec);
-  SyncFolder(file_);
-  return ok;
+  Disk().Post([file = file_, temporary, fd = guard.Release(), backups = options_.backups] {
+    FdGuard held(fd);  // locked until it has its name, so that no open takes it for abandoned
+    std::error_code e;
+    if (::fsync(fd) != 0) {
+      fs::remove(temporary, e);
+      return;
+    }
+    for (int n = backups; n >= 2; --n) {
+      fs::path older = BackupFile(file, n - 1);
+      if (fs::exists(older, e)) ::rename(older.c_str(), BackupFile(file, n).c_str());
+    }
+    if (::rename(temporary.c_str(), BackupFile(file, 1).c_str()) != 0) fs::remove(temporary, e);
+    SyncFolder(file);
+  });
+  return true;
 }
 
 std::string SqliteStore::Check(const fs::path& file) {

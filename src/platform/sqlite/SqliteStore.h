@@ -29,6 +29,8 @@ struct StoreOptions {
   std::function<std::chrono::steady_clock::time_point()> now;
   // The SQLite file system to go through; the default one when empty (tests pass one that fails).
   std::string vfs;
+  // Makes a file's data durable, as fdatasync (the default when empty) does; tests pass one that fails.
+  std::function<int(int fd)> syncData;
 };
 
 // A backup beside a save, and whether it would open.
@@ -42,9 +44,12 @@ struct BackupInfo {
 
 // Every value is read once at open, checked against its checksum, and then served from memory. Every
 // set is its own committed transaction in a WAL journal, so a killed process keeps it; a set that
-// cannot be written (a full disk) stays pending and goes with the next write that can. Flush() moves
-// the journal into the file and syncs it. The file is held with an exclusive lock for the life of the
-// store, so a second game on the same file is refused instead of interleaving writes.
+// cannot be written (a full disk) stays pending and goes with the next write that can; a set of the
+// value a key already holds writes nothing. Flush() makes every set so far durable: the journal is
+// synced on a thread of the store's own, so that the game never waits for the disk; a sync that failed
+// makes the next flush false. SQLite folds the journal into the file whenever it has grown by 1000
+// pages (its own default), and at the close. The file is held with an exclusive lock for the life of
+// the store, so a second game on the same file is refused instead of interleaving writes.
 // Use from one thread at a time.
 class SqliteStore final : public KeyValueStore {
  public:
@@ -83,18 +88,24 @@ class SqliteStore final : public KeyValueStore {
   void SetString(std::string_view key, std::string_view value) override;
   void DeleteKey(std::string_view key) override;
   bool Flush() override;
+  bool FlushAndWait() override;
   std::size_t FlushCount() const override { return flushes_; }
-  std::string SaveProblem() const override { return problem_; }
+  std::string SaveProblem() const override;
 
   // The store holds exactly `values` afterwards, written in one transaction. Throws StoreError when
   // it cannot be written; nothing changes then.
   void ReplaceAll(const Values& values);
-  // A copy through SQLite's backup API as backup 1, the older ones moved up and the oldest dropped.
-  // False, with SaveProblem() unchanged, when it could not be made.
+  // A copy through SQLite's backup API as backup 1, the older ones moved up and the oldest dropped; the
+  // store's disk thread syncs it and puts it in place. False, with SaveProblem() unchanged, when it
+  // could not be made.
   bool Backup();
+  // Returns once what the flushes and backups so far handed to the disk thread is done.
+  void WaitForDisk();
   const std::filesystem::path& File() const { return file_; }
 
  private:
+  class DiskThread;
+
   SqliteStore(std::filesystem::path file, int lockFd, StoreOptions options);
   void OpenDatabase();
   void Prepare();
@@ -102,6 +113,9 @@ class SqliteStore final : public KeyValueStore {
   void Put(std::string_view key, std::optional<Value> value);
   // Writes what is pending in one transaction; false (and the reason in problem_) when it could not.
   bool WritePending();
+  DiskThread& Disk();
+  // Hands the journal's sync to the disk thread; false when an earlier sync failed.
+  bool SyncJournal();
   void NoteWriteFailure(int rc);
   std::chrono::steady_clock::time_point Now() const;
   [[noreturn]] void Fail(const std::string& what) const;
@@ -109,7 +123,6 @@ class SqliteStore final : public KeyValueStore {
   std::filesystem::path file_;
   int lockFd_ = -1;  // our own descriptor of the file, holding the flock
   StoreOptions options_;
-  bool syncedFolder_ = false;
   bool damaged_ = false;  // found damaged while running: nothing more is written into it
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
@@ -120,6 +133,7 @@ class SqliteStore final : public KeyValueStore {
   std::string problem_;
   std::size_t flushes_ = 0;
   std::chrono::steady_clock::time_point lastBackup_{};
+  std::unique_ptr<DiskThread> disk_;  // made at the first sync or backup
 };
 
 }  // namespace fc

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -185,18 +187,50 @@ TEST_F(SqliteStoreTest, ASetSurvivesTheProcessBeingKilled) {
   EXPECT_EQ(store->GetString("CurrentMoney", ""), "12,4 M ");
 }
 
-TEST_F(SqliteStoreTest, FlushCheckpointsAndCounts) {
-  auto store = SqliteStore::Open(file_);
-  EXPECT_EQ(store->FlushCount(), 0u);
-  store->SetString("LastActive", "22.12.2026, 10:00:00");
-  ASSERT_GT(fs::file_size(Beside(file_, "-wal")), 0u);
-  store->Flush();
-  EXPECT_EQ(fs::file_size(Beside(file_, "-wal")), 0u);
-  store->Flush();
-  EXPECT_EQ(store->FlushCount(), 2u);
-  store->SetInt("SoundStatus", 0);
-  EXPECT_EQ(store->GetString("LastActive", ""), "22.12.2026, 10:00:00");
-  EXPECT_EQ(store->GetInt("SoundStatus", 1), 0);
+TEST_F(SqliteStoreTest, ASyncThatFailedMakesTheNextFlushFalseUntilOneSucceeds) {
+  // The journal is synced on the store's own thread: its failure can only show at the flush after.
+  struct Case {
+    int error;
+    const char* problem;
+  };
+  for (const Case c : {Case{EIO, "the disk cannot be written"}, Case{ENOSPC, "the disk is full"}}) {
+    SCOPED_TRACE(c.problem);
+    std::error_code ec;
+    fs::remove_all(file_.parent_path(), ec);
+    std::atomic<bool> failing{false};
+    StoreOptions options;
+    options.syncData = [&](int fd) {
+      if (!failing) return ::fdatasync(fd);
+      errno = c.error;
+      return -1;
+    };
+    auto store = SqliteStore::Open(file_, options);
+    store->SetString("LastActive", "22.12.2026, 10:00:00");
+    EXPECT_TRUE(store->Flush());
+    failing = true;
+    store->SetInt("SoundStatus", 0);
+    EXPECT_TRUE(store->Flush());  // the sync before it went well
+    store->WaitForDisk();
+    EXPECT_EQ(store->SaveProblem(), c.problem);
+    EXPECT_FALSE(store->FlushAndWait());
+    failing = false;
+    EXPECT_FALSE(store->Flush());  // reports the last sync, and syncs again
+    store->WaitForDisk();
+    EXPECT_EQ(store->SaveProblem(), "");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->FlushCount(), 3u);  // the two that failed count nothing
+  }
+}
+
+TEST_F(SqliteStoreTest, TheJournalIsFoldedIntoTheFileAsItGrows) {
+  // Every set is a page of the journal; the game sets thousands an hour.
+  constexpr int kSets = 2500;
+  {
+    auto store = SqliteStore::Open(file_);
+    for (int i = 1; i <= kSets; ++i) store->SetInt("DiamondsCount", i);
+    EXPECT_LT(fs::file_size(Beside(file_, "-wal")), std::uintmax_t{kSets} * 4096 / 2);
+  }
+  EXPECT_EQ(SqliteStore::Open(file_)->GetInt("DiamondsCount", 0), kSets);
 }
 
 TEST_F(SqliteStoreTest, ASecondOpenWhileTheFirstIsOpenIsRefused) {
@@ -461,9 +495,10 @@ TEST_F(SqliteStoreTest, WritesThatFailStayPendingAndGoWithTheNextThatCan) {
   options.vfs = test::FailingVfsName();
   ASSERT_NE(options.vfs, "");
   // The disk fills up and is freed again; what was set meanwhile reaches the file with the next set,
-  // or the next flush, without a close: the process is killed right after.
-  for (const bool byFlush : {false, true}) {
-    SCOPED_TRACE(byFlush ? "by a flush" : "by a set");
+  // the same value set again, or the next flush, without a close: the process is killed right after.
+  enum class By { Flush, Set, SameValue };
+  for (const By by : {By::Flush, By::Set, By::SameValue}) {
+    SCOPED_TRACE(by == By::Flush ? "by a flush" : by == By::Set ? "by a set" : "by the same value again");
     std::error_code ec;
     fs::remove_all(file_.parent_path(), ec);
     std::string report = InChild([&]() -> std::string {
@@ -481,8 +516,9 @@ TEST_F(SqliteStoreTest, WritesThatFailStayPendingAndGoWithTheNextThatCan) {
         return "the game does not read what it set";
       if (store->Flush() || store->FlushCount() != 0) return "a flush on a full disk reported success";
       test::gDiskFull = false;
-      if (byFlush ? !store->Flush() : (store->SetInt("DiamondsCount", 54), false))
-        return "no flush once freed";
+      if (by == By::Flush && !store->Flush()) return "no flush once freed";
+      if (by == By::Set) store->SetInt("DiamondsCount", 54);
+      if (by == By::SameValue) store->SetString("CurrentMoney", "2,75 k ");
       if (!store->SaveProblem().empty()) return "the problem stayed: " + store->SaveProblem();
       ::kill(::getpid(), SIGKILL);
       return "not killed";
@@ -512,11 +548,13 @@ TEST_F(SqliteStoreTest, BackupsKeepTheLastThreeAndOneCanBePutBack) {
     store->SetInt("DiamondsCount", 5);
     now += std::chrono::minutes(59);
     store->Flush();
+    store->WaitForDisk();
     EXPECT_EQ(
         std::get<std::int32_t>(SqliteStore::ReadAll(SqliteStore::BackupFile(file_, 1)).at("DiamondsCount")),
         4);
     now += std::chrono::minutes(1);
     store->Flush();  // an hour of play
+    store->WaitForDisk();
     EXPECT_EQ(
         std::get<std::int32_t>(SqliteStore::ReadAll(SqliteStore::BackupFile(file_, 1)).at("DiamondsCount")),
         5);
