@@ -57,7 +57,10 @@ Game::Game(const GameOptions& options) {
         SqliteStore::Open(options.store.empty() ? DefaultStorePath() : std::filesystem::path(options.store));
   device_ = MakeSystemDevice(options.locale);
   clock_ = std::make_unique<SystemClock>();
-  random_ = std::make_unique<SystemRandom>();
+  if (options.seed)
+    random_ = std::make_unique<SeededRandom>(*options.seed);
+  else
+    random_ = std::make_unique<SystemRandom>();
   poReader_ = std::make_unique<GettextPoReader>();
   settings_ = std::make_unique<Settings>(Settings::Load(Settings::DefaultFile(), settingProblems_));
   // Events go to an outbox in the game's data folder, and to the collector only when one is set; both

@@ -1,5 +1,6 @@
 #pragma once
 // Puts the game together: the registry of types, the real services and the engine over the assets.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ struct GameOptions {
   std::filesystem::path assets;       // found beside the program or in the source tree when empty
   Audio* audio = nullptr;             // the front end's sound device; sounds are only recorded when null
   Log* log = nullptr;                 // required
+  // The first seed of the random draws (cars, offers), so that a run repeats; the system's draws when
+  // not given.
+  std::optional<std::uint64_t> seed;
 };
 
 class Game {

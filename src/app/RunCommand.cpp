@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -38,6 +39,7 @@ struct RunArgs {
   bool stats = false;
   bool quiet = false;
   int speedFactor = 1;
+  std::uint64_t seed = 1;
 };
 
 // The whole run under a speed boost of `factor`, as the speed boosts give it: the road and every built
@@ -67,6 +69,7 @@ int Run(const RunArgs& a) {
   options.store = a.store;
   if (!a.locale.empty()) options.locale = a.locale;
   options.log = a.quiet ? static_cast<Log*>(&none) : &out;
+  options.seed = a.seed;
   std::unique_ptr<Game> game;
   try {
     game = std::make_unique<Game>(options);
@@ -140,6 +143,8 @@ void AddRunCommand(CLI::App& app) {
   cmd->add_option("--speed-factor", a->speedFactor,
                   "run the road and the built places this many times as fast, as speed boosts do")
       ->check(CLI::PositiveNumber);
+  cmd->add_option("--seed", a->seed, "the first seed of the random draws: the same seed plays the same run")
+      ->capture_default_str();
   cmd->callback([a] { throw CLI::RuntimeError(Run(*a)); });
 }
 

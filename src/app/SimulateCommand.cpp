@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -28,6 +29,7 @@ struct SimulateArgs {
   std::string store = ":memory:";
   std::string locale = "de-DE";
   bool upgrades = true;
+  std::uint64_t seed = 1;
   // Replacements for the scene's lists, entries separated by ";" (amounts with a decimal comma).
   std::string pumpPrices, buildingPrices, buildingTimes;
 };
@@ -129,6 +131,7 @@ int Simulate(const SimulateArgs& a) {
   options.store = a.store;
   options.locale = a.locale;
   options.log = &log;
+  options.seed = a.seed;
   std::unique_ptr<Game> game;
   try {
     game = std::make_unique<Game>(options);
@@ -261,6 +264,8 @@ void AddSimulateCommand(CLI::App& app) {
       ->capture_default_str();
   cmd->add_option("--locale", a->locale, "device locale as a BCP 47 tag")->capture_default_str();
   cmd->add_flag("!--no-upgrades", a->upgrades, "only build, never upgrade");
+  cmd->add_option("--seed", a->seed, "the first seed of the random draws: the same seed plays the same game")
+      ->capture_default_str();
   cmd->add_option("--pump-prices", a->pumpPrices,
                   "the four build prices instead of the scene's, separated by ';' (\"1 k;25 k;4 M;1,5 B\")");
   cmd->add_option("--building-prices", a->buildingPrices,

@@ -123,6 +123,20 @@ TEST_F(ProgramTest, SimulateCountsWhatWasBoughtNotWhatWasPressed) {
   EXPECT_NE(r.out.find("purchases in the first 30 s: 1,"), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, ASimulationWithTheSameSeedPlaysTheSameGame) {
+  // The cars' arrivals and choices are drawn: with the system's draws no two runs agree.
+  auto play = [&](const std::string& seed) {
+    Result r = RunProgram("simulate --hours 0.25" + seed, Env());
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out.substr(0, r.out.find("; simulated in"));  // the wall time differs
+  };
+  const std::string first = play("");
+  EXPECT_NE(first.find("total"), std::string::npos) << first;
+  EXPECT_EQ(play(""), first);
+  EXPECT_EQ(play(" --seed 1"), first);  // the default
+  EXPECT_NE(play(" --seed 6"), first);
+}
+
 TEST_F(ProgramTest, ASettingsFileThatIsAFolderOrAFifoNeitherStopsNorHoldsTheGame) {
   const fs::path settings = dir / "config" / "forecourt" / "settings.json";
   fs::create_directories(settings.parent_path());
