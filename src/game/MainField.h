@@ -260,6 +260,8 @@ class MainField final : public Component {
   void SetTutorialStep7();
   void DisableTutorial();
   void SendSkipTutorialEvent();
+  // The start of a construction effect, which hides the build menu: no arrow may point into it.
+  void TutorialAsConstructionBegins();
   // The end of a construction effect hands over to the tutorial: step 4 after the first pump, the end
   // after the first building.
   void TutorialAfterConstruction();

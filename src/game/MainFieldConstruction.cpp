@@ -92,6 +92,7 @@ void MainField::UpgradePlace(const PlaceKind& kind, int number) {
 
 Routine MainField::CameraMovesToObj(std::string objType, int objId) {
   if (SceneObject* menu = GetScene().FindActive("BuildingCanvas")) menu->SetActive(false);
+  TutorialAsConstructionBegins();
   auto id = static_cast<std::size_t>(objId);
   const PlaceKind& kind = PlaceKindNamed(objType);
   Vec3 target = kind.cameraTarget(*this, id);

@@ -140,6 +140,14 @@ void MainField::SendSkipTutorialEvent() {
   SendEvent("SkipTutorial");
 }
 
+// Step 7 puts the first pump's arrow on the cafe's buy button, whose press is no step: a press the money
+// does not cover must leave the arrow pointing. So it goes when the construction starts; until the end
+// of the effect 4 seconds on it would point at the forecourt, where the menu was.
+void MainField::TutorialAsConstructionBegins() {
+  if (tutorialPassedOrStarted) return;
+  Show(ArrowToPump1, false);
+}
+
 void MainField::TutorialAfterConstruction() {
   if (tutorialPassedOrStarted) return;
   if (step4Passed)
