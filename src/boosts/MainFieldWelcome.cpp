@@ -94,7 +94,9 @@ std::string MainField::CalculateOfflineEarnings(double offlineMinutes) {
   std::string R = amount::Rounded(T, s, symbols);
   GetLog().Write("totalOfflineEarning: " + R + ", offlineMinutes " + MinutesText(m, symbols));
   // Each boost still running at the last save adds its multiplier less one times the profit for every
-  // minute it would have run, a begun minute counted whole; speed boosts count like income boosts.
+  // minute it would have run; speed boosts count like income boosts. A begun last minute counts for the
+  // part of it that was away, not whole: rounded up, every reload with a boost running (each return from
+  // the background is one) would pay a full boosted minute that nobody was away for.
   const std::pair<int, int> boosts[] = {
       {SpeedBonusTimerX2RemainingTime, 2},
       {SpeedBonusTimerX5RemainingTime, 5},
@@ -106,10 +108,15 @@ std::string MainField::CalculateOfflineEarnings(double offlineMinutes) {
   const std::string number(numberText), suffix(s0);
   for (const auto& [remaining, multiplier] : boosts) {
     const int left = remaining / 60;
-    double k = std::min(static_cast<double>(left), m);
-    int n = k > 0 ? static_cast<int>(std::ceil(k)) : 0;
-    for (int minute = 0; minute < n; ++minute)
-      for (int extra = 1; extra < multiplier; ++extra) R = Add(R, number, suffix);
+    const double k = std::min(static_cast<double>(left), m);
+    if (k <= 0) continue;
+    const double whole = std::floor(k);
+    const double part = k - whole;
+    const std::string partNumber = part > 0 ? (*P * DecimalNumber::FromDouble(part)).ToString(symbols) : "";
+    for (int extra = 1; extra < multiplier; ++extra) {
+      for (int minute = 0; minute < static_cast<int>(whole); ++minute) R = Add(R, number, suffix);
+      if (!partNumber.empty()) R = Add(R, partNumber, suffix);
+    }
   }
   return R;
 }
