@@ -13,6 +13,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/TextRow.h"
 #include "platform/Toggle.h"
 #include "platform/Visual.h"
 
@@ -65,6 +66,7 @@ void RegisterEngineTypes(Registry& r) {
   r.Add<RectTransform>("RectTransform");
   r.Add<Canvas>("Canvas");
   r.Add<CanvasGroup>("CanvasGroup");
+  r.Add<TextRow>("TextRow");
   r.Add<Text>("Text");
   r.Add<Image>("Image");
   r.Add<Button>("Button");

@@ -11,6 +11,8 @@
 #include "platform/Scene.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
+#include "platform/TextMetrics.h"
+#include "platform/TextRow.h"
 #include "platform/Toggle.h"
 
 namespace fc {
@@ -52,16 +54,70 @@ ScreenRect ToScreen(UnitRect u, float scale, int screenH) {
   return {u.x * scale, static_cast<float>(screenH) - (u.y + u.h) * scale, u.w * scale, u.h * scale};
 }
 
+// Where a text row puts one of its labels, and the scale its text is drawn at.
+struct RowPlace {
+  const SceneObject* label;
+  UnitRect rect;
+  float scale;
+};
+
+// The labels of the row `row` (its active children with a text, in order) laid out in `r`: measured at
+// their size, all made smaller by one factor, in steps, until the line fits the row's width.
+std::vector<RowPlace> LayOutRow(const SceneObject& row, const TextRow& rule, UnitRect r, float scale,
+                                TextMetrics& metrics) {
+  std::vector<const Text*> labels;
+  for (const auto& c : row.Children())
+    if (const Text* t = c->Get<Text>(); t && c->ActiveSelf()) labels.push_back(t);
+  std::vector<RowPlace> out;
+  if (labels.empty()) return out;
+  std::vector<TextExtent> extents(labels.size());
+  float k = 1;
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    float width = rule.spacing * scale * static_cast<float>(labels.size() - 1);
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const Text& t = *labels[i];
+      extents[i] = metrics.Extent(t.text, t.font, static_cast<float>(t.fontSize) * scale * k, t.bold);
+      width += extents[i].width;
+    }
+    if (width <= r.w * scale || k < 0.2f) break;
+    k *= std::max(0.5f, std::min(0.97f, r.w * scale / width));
+  }
+  // One baseline for all, the tallest line centred in the row (y runs upwards here).
+  float tallest = 0, ascent = 0;
+  for (const TextExtent& e : extents) {
+    tallest = std::max(tallest, e.lineHeight);
+    ascent = std::max(ascent, e.ascent);
+  }
+  float baseline = r.y + r.h / 2 + tallest / scale / 2 - ascent / scale;
+  float x = r.x;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const TextExtent& e = extents[i];
+    // A rectangle as tall as the label's line with its baseline on the row's: the label's vertical
+    // centring then sets it there. A pixel over its width, against rounding.
+    float w = (e.width + 1) / scale, h = e.lineHeight / scale;
+    out.push_back({&labels[i]->Object(), {x, baseline + e.ascent / scale - h, w, h}, scale * k});
+    x += e.width / scale + rule.spacing;
+  }
+  return out;
+}
+
 void Walk(SceneObject& o, UnitRect parent, float scale, int screenH, float alpha, bool raycasts,
-          std::vector<UiElement>& out) {
+          TextMetrics* metrics, std::vector<UiElement>& out, const RowPlace* placed = nullptr) {
   if (!o.ActiveInHierarchy()) return;
-  UnitRect r = o.Get<Canvas>() ? parent : Place(o.Get<RectTransform>(), parent);
+  UnitRect r = o.Get<Canvas>() ? parent : placed ? placed->rect : Place(o.Get<RectTransform>(), parent);
   if (auto* g = o.Get<CanvasGroup>()) {
     alpha *= g->alpha;
     raycasts = raycasts && g->blocksRaycasts;
   }
-  out.push_back({&o, ToScreen(r, scale, screenH), alpha, raycasts, scale});
-  for (const auto& c : o.Children()) Walk(*c, r, scale, screenH, alpha, raycasts, out);
+  out.push_back({&o, ToScreen(r, scale, screenH), alpha, raycasts, placed ? placed->scale : scale});
+  std::vector<RowPlace> row;
+  if (const TextRow* rule = o.Get<TextRow>(); rule && metrics) row = LayOutRow(o, *rule, r, scale, *metrics);
+  for (const auto& c : o.Children()) {
+    const RowPlace* at = nullptr;
+    for (const RowPlace& p : row)
+      if (p.label == c.get()) at = &p;
+    Walk(*c, r, scale, screenH, alpha, raycasts, metrics, out, at);
+  }
 }
 
 }  // namespace
@@ -76,14 +132,21 @@ float UiLayout::ScaleFactor(const Canvas& canvas, int screenW, int screenH) {
   return std::min(std::exp2(lw + (lh - lw) * canvas.match), std::exp2(std::min(lw, lh)));
 }
 
-ScreenRect UiLayout::RectOf(const SceneObject& o, int screenW, int screenH) {
+ScreenRect UiLayout::RectOf(const SceneObject& o, int screenW, int screenH, TextMetrics* metrics) {
   const Canvas* canvas = CanvasAbove(o);
   if (!canvas) return {};
   float scale = ScaleFactor(*canvas, screenW, screenH);
+  const SceneObject* up = o.Parent();
+  if (const TextRow* rule = up ? up->Get<TextRow>() : nullptr; rule && metrics && &o != &canvas->Object()) {
+    for (const RowPlace& p :
+         LayOutRow(*up, *rule, UnitsOf(*up, *canvas, scale, screenW, screenH), scale, *metrics))
+      if (p.label == &o) return ToScreen(p.rect, scale, screenH);
+  }
   return ToScreen(UnitsOf(o, *canvas, scale, screenW, screenH), scale, screenH);
 }
 
-std::vector<UiElement> UiLayout::DrawOrder(const Scene& scene, int screenW, int screenH) {
+std::vector<UiElement> UiLayout::DrawOrder(const Scene& scene, int screenW, int screenH,
+                                           TextMetrics* metrics) {
   std::vector<Canvas*> canvases = scene.FindComponents<Canvas>(false);
   // Only top-level canvases start a tree; a canvas inside another is drawn with its parent.
   canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
@@ -99,7 +162,7 @@ std::vector<UiElement> UiLayout::DrawOrder(const Scene& scene, int screenW, int 
   for (Canvas* c : canvases) {
     float scale = ScaleFactor(*c, screenW, screenH);
     UnitRect full{0, 0, static_cast<float>(screenW) / scale, static_cast<float>(screenH) / scale};
-    Walk(c->Object(), full, scale, screenH, 1.0f, true, out);
+    Walk(c->Object(), full, scale, screenH, 1.0f, true, metrics, out);
   }
   return out;
 }

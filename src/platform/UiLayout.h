@@ -10,6 +10,7 @@ namespace fc {
 class Scene;
 class SceneObject;
 class Canvas;
+class TextMetrics;
 
 // A rectangle in screen pixels, origin at the top left.
 struct ScreenRect {
@@ -30,10 +31,12 @@ class UiLayout {
   // Screen pixels per canvas unit for a canvas on a screen of this size.
   static float ScaleFactor(const Canvas& canvas, int screenW, int screenH);
   // The rectangle of any object below a canvas (objects without a rect transform fill their parent).
-  static ScreenRect RectOf(const SceneObject& o, int screenW, int screenH);
+  // With the front end's text metrics, the labels of a text row are where the row puts them.
+  static ScreenRect RectOf(const SceneObject& o, int screenW, int screenH, TextMetrics* metrics = nullptr);
   // Every active UI object, canvases by sorting order then scene order, each tree depth first: later
   // elements are drawn over earlier ones.
-  static std::vector<UiElement> DrawOrder(const Scene& scene, int screenW, int screenH);
+  static std::vector<UiElement> DrawOrder(const Scene& scene, int screenW, int screenH,
+                                          TextMetrics* metrics = nullptr);
   // The topmost active button, toggle or slider under the point (top-left pixels), or null. Images and
   // labels that take hits block what lies beneath them.
   static SceneObject* HitTest(const Scene& scene, Vec2 point, int screenW, int screenH);

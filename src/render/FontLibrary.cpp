@@ -323,6 +323,18 @@ void FontLibrary::Measure(std::string_view text, Face face, float pixelSize, boo
   h = f ? static_cast<float>(TTF_FontLineSkip(f)) * static_cast<float>(lines_.size()) : 0;
 }
 
+TextExtent FontLibrary::Extent(std::string_view text, std::string_view font, float pixelSize, bool bold) {
+  TextExtent e;
+  float h = 0;
+  Face face = FaceOf(font);
+  Measure(text, face, pixelSize, bold, e.width, h);
+  if (TTF_Font* f = Font(face, std::max(4, static_cast<int>(std::lround(pixelSize))), bold)) {
+    e.lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    e.ascent = static_cast<float>(TTF_FontAscent(f));
+  }
+  return e;
+}
+
 std::vector<std::uint32_t> FontLibrary::MissingGlyphs(std::string_view text, Face face) {
   std::vector<std::uint32_t> missing;
   TTF_Font* f = Font(face, 24, false);

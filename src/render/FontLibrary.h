@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/TextMetrics.h"
 #include "platform/UiLayout.h"
 #include "platform/UiTypes.h"
 
@@ -33,11 +34,11 @@ struct FontFaces {
   std::string korean = "Noto Sans CJK KR";
 };
 
-class FontLibrary {
+class FontLibrary final : public TextMetrics {
  public:
   // Finds both faces; throws FontError when fontconfig has neither the face nor a face of that family.
   explicit FontLibrary(SDL_Renderer* renderer, const FontFaces& faces = {});
-  ~FontLibrary();
+  ~FontLibrary() override;
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
@@ -72,6 +73,8 @@ class FontLibrary {
   std::vector<std::uint32_t> MissingGlyphs(std::string_view text, Face face);
   // The width and height of one line of text, in pixels.
   void Measure(std::string_view text, Face face, float pixelSize, bool bold, float& w, float& h);
+  // The same for a label's font name, with the font's line height and ascent, for text rows.
+  TextExtent Extent(std::string_view text, std::string_view font, float pixelSize, bool bold) override;
 
   // A whole line of text in the bold general face as coverage, one byte a pixel, `w` x `h`: for signs
   // in the world, which the world's rasteriser inks. False when empty or not renderable.

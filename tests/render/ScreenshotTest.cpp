@@ -87,10 +87,11 @@ TEST(MainScreen, MoneyTextIsDrawnInsideItsLabel) {
   EXPECT_GT(light, 80);
 }
 
-TEST(MainScreen, LongTextShrinksToStayInItsLabel) {
+// The money shares its line with "/min)": a long amount shrinks the line, which stays in its place.
+TEST(MainScreen, LongTextShrinksToStayInItsLine) {
   MainFieldFrame m;
   SceneObject* coins = m.GetScene().FindAny("CoinsField");
-  ScreenRect r = UiLayout::RectOf(*coins, 540, 960);
+  ScreenRect r = UiLayout::RectOf(*coins->Parent(), 540, 960);
   coins->Get<Text>()->text = "";
   m.Draw();
   std::vector<std::uint32_t> empty = Pixels(m.Frame());

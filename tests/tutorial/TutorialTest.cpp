@@ -82,8 +82,8 @@ TEST_F(TutorialTest, EachArrowRestsOnTheControlItsStepNeeds) {
     engine->Seconds(4.1);
     SceneObject* income = At("TutorialCanvas/ArrowToIncome");
     ASSERT_TRUE(income->ActiveInHierarchy());
-    EXPECT_TRUE(
-        UiLayout::RectOf(*At("HUD/MoneyPanel/CoinsField"), s.w, s.h).Contains(TipOf(*income, s.w, s.h)));
+    EXPECT_TRUE(UiLayout::RectOf(*At("HUD/MoneyPanel/MoneyLine/CoinsField"), s.w, s.h)
+                    .Contains(TipOf(*income, s.w, s.h)));
     Press("TutorialCanvas/IncomePopup/NextButton");
     expectPointsAt("ArrowToBuildings", "HUD/BuildingsButton");
     Press("HUD/BuildingsButton");

@@ -34,8 +34,13 @@ def objects():
     money = obj("MoneyPanel", rect(anchor=(0, 1), size=(304, 64), pos=(14, -14), pivot=(0, 1)),
                 comp("Image", color=PANEL, cornerRadius=20), children=[
                     icon("CoinIcon", "coin", (0, 0.5), (34, 0), 44),
-                    label("CoinsField", "0", 28, (0, 0.5), (60, 0), (178, 56), bold=True),
-                    translated(label("MinText", "/min)", 20, (0, 0.5), (240, -2), (60, 40), color="#c9d6e2"), "minText"),
+                    # The money and its "/min)" as one line that shrinks rather than wraps (TextRow).
+                    obj("MoneyLine", rect(anchor=(0, 0.5), size=(234, 56), pos=(60, 0), pivot=(0, 0.5)),
+                        comp("TextRow"), children=[
+                            label("CoinsField", "0", 28, (0, 0.5), (0, 0), (178, 56), bold=True),
+                            translated(label("MinText", "/min)", 20, (0, 0.5), (180, -2), (54, 40), color="#c9d6e2"),
+                                       "minText"),
+                        ]),
                 ])
     diamonds = obj("DiamondPanel", rect(anchor=(1, 1), size=(116, 64), pos=(-88, -14), pivot=(1, 1)),
                    comp("Image", color=PANEL, cornerRadius=20), children=[

@@ -1,0 +1,11 @@
+#include "platform/TextRow.h"
+
+#include "platform/Registry.h"
+
+namespace fc {
+
+void TextRow::Describe(TypeBuilder<TextRow>& t) {
+  t.Field("spacing", &TextRow::spacing);
+}
+
+}  // namespace fc
