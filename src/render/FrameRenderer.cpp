@@ -4,6 +4,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Scene.h"
+#include "render/PlaceFeedback.h"
 #include "render/UiRenderer.h"
 #include "render/WorldRenderer.h"
 
@@ -14,6 +15,7 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const FontFaces& faces)
       fonts_(std::make_unique<FontLibrary>(renderer, faces)),
       world_(std::make_unique<WorldRenderer>(*fonts_)),
       ui_(std::make_unique<UiRenderer>(renderer, *fonts_)),
+      feedback_(std::make_unique<PlaceFeedback>(renderer, *fonts_)),
       textureFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {}
 
 FrameRenderer::~FrameRenderer() {
@@ -50,6 +52,7 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
   }
+  feedback_->Draw(scene, w, h);  // over the world, under the UI
   ui_->Draw(scene, w, h);
 }
 

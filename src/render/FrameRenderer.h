@@ -18,6 +18,7 @@ namespace fc {
 class Scene;
 class WorldRenderer;
 class UiRenderer;
+class PlaceFeedback;
 
 class FrameRenderer {
  public:
@@ -34,6 +35,7 @@ class FrameRenderer {
   void Draw(const Scene& scene, int pixelW, int pixelH);
   FontLibrary& Fonts() { return *fonts_; }
   WorldRenderer& World() { return *world_; }
+  PlaceFeedback& Feedback() { return *feedback_; }
   std::size_t WorldTriangles() const;
 
  private:
@@ -41,6 +43,7 @@ class FrameRenderer {
   std::unique_ptr<FontLibrary> fonts_;
   std::unique_ptr<WorldRenderer> world_;
   std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<PlaceFeedback> feedback_;
   std::function<SDL_Surface*()> surface_;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;

@@ -61,7 +61,8 @@ struct Mix {
 }  // namespace
 
 const std::vector<std::string>& SoundSynth::Names() {
-  static const std::vector<std::string> names = {"construction", "present", "ticktock", "cash", "click"};
+  static const std::vector<std::string> names = {"construction", "present", "ticktock",
+                                                 "cash",         "click",   "payment"};
   return names;
 }
 
@@ -118,6 +119,12 @@ std::vector<std::int16_t> SoundSynth::Make(std::string_view name, int rate) {
     m.Thump(0.0f, 160, 0.1f, 0.4f);
     m.Bell(0.1f, 2093.0f, 0.9f, 0.6f, 4.5f);    // ka-
     m.Bell(0.22f, 2637.0f, 0.85f, 0.6f, 4.0f);  // -ching
+    return m.Out();
+  }
+  if (n == "payment") {  // a coin dropped on a counter: two short high rings
+    Mix m(0.3f, rate);
+    m.Bell(0.0f, 2960.0f, 0.25f, 0.45f, 18.0f);
+    m.Bell(0.06f, 3520.0f, 0.22f, 0.35f, 16.0f);
     return m.Out();
   }
   if (n == "click") {

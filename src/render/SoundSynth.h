@@ -11,7 +11,7 @@ namespace fc {
 class SoundSynth {
  public:
   // "construction" (hammering and a saw), "present" (a rising chime), "ticktock" (a clock),
-  // "cash" (a till's ring), "click" (a button).
+  // "cash" (a till's ring), "click" (a button), "payment" (a coin a car pays).
   static const std::vector<std::string>& Names();
   // The clip's canonical name: case, blanks, "-" and "_" do not matter ("Tick-Tock" is "ticktock");
   // empty when there is no such effect.

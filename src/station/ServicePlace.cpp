@@ -94,20 +94,31 @@ Routine ServicePlace::Serve(int space) {
 
 Routine ServicePlace::ServeProcess(int space) {
   // The time is taken when the service begins: a boost that starts or ends meanwhile does not change it.
-  co_await WaitSeconds(processingTime.ToFloat());
+  const float seconds = processingTime.ToFloat();
+  const auto at = static_cast<std::size_t>(space);
+  if (at < static_cast<std::size_t>(maxParkingSpaces)) {
+    if (services_.size() <= at) services_.resize(at + 1);
+    services_[at] = {GetEngine().Now(), seconds, true};
+  }
+  co_await WaitSeconds(seconds);
   // The space is freed after the payment, and also when a broken amount makes the payment fail, so
   // that one bad text does not close a space for good.
   struct Release {
     std::vector<bool>& spaces;
+    std::vector<Service>& services;
     std::size_t space;
     ~Release() {
       if (space < spaces.size()) spaces[space] = false;
+      if (space < services.size()) services[space].busy = false;
     }
-  } release{parkingSpaces, static_cast<std::size_t>(space)};
+  } release{parkingSpaces, services_, at};
   std::string pay = money;
   if (manager_) {
     manager_->AddMoney(pay);
     for (int i = 1; i < manager_->globalMoneyMultiplier; ++i) manager_->AddMoney(pay);
+    payments_.push_back(
+        {++paid_, GetEngine().Now(), space, pay, std::max(1, manager_->globalMoneyMultiplier)});
+    if (payments_.size() > 8) payments_.pop_front();
   }
 }
 

@@ -5,6 +5,8 @@
 // texts. What differs (keys, log lines, number of spaces, where the processing time and the id come
 // from) is data of the kind or a small override.
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "platform/Component.h"
 #include "platform/Random.h"
 #include "platform/Registry.h"
+#include "platform/Time.h"
 #include "station/DecimalNumberField.h"
 #include "station/PlaceKinds.h"
 
@@ -46,6 +49,23 @@ class ServicePlace : public Component {
   void SendLvlInCanvas();
   std::string IncreaseLetter(const std::string& currentLetter) const;
   std::string DecreaseLetter(const std::string& currentLetter) const;
+
+  // What the front end shows of the work here; nothing of the game reads it. When the service on each
+  // space began and how long it takes, and the last few payments, numbered from the first.
+  struct Service {
+    Ticks since = 0;
+    float seconds = 0;
+    bool busy = false;
+  };
+  struct Payment {
+    std::uint64_t number = 0;
+    Ticks at = 0;
+    int space = 0;
+    std::string amount;  // in the locale's notation, as it was paid
+    int times = 1;       // paid again for an offer's multiplier
+  };
+  const std::vector<Service>& Services() const { return services_; }
+  const std::deque<Payment>& Payments() const { return payments_; }
 
   // False when the object's name did not say which place this is: such a place serves no car.
   bool InService() const { return inService_; }
@@ -98,6 +118,9 @@ class ServicePlace : public Component {
   fc::MainField* manager_ = nullptr;
   bool inService_ = false;
   std::optional<RandomGenerator> random_;
+  std::vector<Service> services_;
+  std::deque<Payment> payments_;
+  std::uint64_t paid_ = 0;
 };
 
 template <class D>
