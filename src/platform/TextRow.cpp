@@ -6,6 +6,7 @@ namespace fc {
 
 void TextRow::Describe(TypeBuilder<TextRow>& t) {
   t.Field("spacing", &TextRow::spacing);
+  t.Field("justify", &TextRow::justify);
 }
 
 }  // namespace fc

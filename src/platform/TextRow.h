@@ -15,6 +15,8 @@ class TextRow final : public Component {
   static void Describe(TypeBuilder<TextRow>& t);
 
   float spacing = 0;  // canvas units between two labels
+  // Where a line narrower than the row sits in it: 0 at its left edge, 0.5 centred, 1 at its right edge.
+  float justify = 0;
 };
 
 }  // namespace fc

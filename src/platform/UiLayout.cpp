@@ -71,9 +71,9 @@ std::vector<RowPlace> LayOutRow(const SceneObject& row, const TextRow& rule, Uni
   std::vector<RowPlace> out;
   if (labels.empty()) return out;
   std::vector<TextExtent> extents(labels.size());
-  float k = 1;
+  float k = 1, width = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
-    float width = rule.spacing * scale * static_cast<float>(labels.size() - 1);
+    width = rule.spacing * scale * static_cast<float>(labels.size() - 1);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       const Text& t = *labels[i];
       extents[i] = metrics.Extent(t.text, t.font, static_cast<float>(t.fontSize) * scale * k, t.bold);
@@ -89,7 +89,7 @@ std::vector<RowPlace> LayOutRow(const SceneObject& row, const TextRow& rule, Uni
     ascent = std::max(ascent, e.ascent);
   }
   float baseline = r.y + r.h / 2 + tallest / scale / 2 - ascent / scale;
-  float x = r.x;
+  float x = r.x + std::max(0.0f, r.w - width / scale) * std::clamp(rule.justify, 0.0f, 1.0f);
   for (std::size_t i = 0; i < labels.size(); ++i) {
     const TextExtent& e = extents[i];
     // A rectangle as tall as the label's line with its baseline on the row's: the label's vertical

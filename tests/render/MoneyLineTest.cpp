@@ -73,5 +73,47 @@ TEST(MoneyLine, MinuteFollowsTheMoneyOnItsBaselineInEveryLanguageAtEverySuffix) 
   }
 }
 
+// The welcome screen's cap, "Maximum offline work time: 23,5 hours", is three labels that read as one
+// line centred under the slider, however long the phrase of the language or the cap bought in the shop.
+TEST(MoneyLine, TheWelcomeCapReadsAsOneCentredLineInEveryLanguage) {
+  MainFieldFrame f(kWidth, kHeight);
+  FontLibrary& fonts = f.Frame().Renderer().Fonts();
+  Scene& scene = f.GetScene();
+  auto* language = scene.FindComponent<TranslateTextFields>(true);
+  SceneObject& welcome = *scene.FindAny("WelcomeCanvas");
+  welcome.SetActive(true);
+  SceneObject& row = *welcome.Find("Popup/maxIncomeString");
+  SceneObject& value = *row.Find("MaxIncomeValue");
+  const std::vector<SceneObject*> parts = {row.Find("welcomeMaxHoursPhraseText"), &value,
+                                           row.Find("welcomeMaxHoursText")};
+  for (std::string_view code : TranslationCatalogue::kLanguageOrder) {
+    language->ChangeLanguage(std::string(code));
+    for (const char* cap : {"3", "23,5", "1000,5"}) {
+      value.Get<Text>()->text = cap;
+      const std::string where = std::string("cap ") + cap + " in " + std::string(code);
+      std::vector<UiElement> order = UiLayout::DrawOrder(scene, kWidth, kHeight, &fonts);
+      const ScreenRect box = ElementOf(order, row).rect;
+      float left = 0, right = 0;
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        const UiElement& e = ElementOf(order, *parts[i]);
+        const Text& t = *parts[i]->Get<Text>();
+        FontLibrary::TextFit fit =
+            fonts.Draw(t.text, fonts.FaceOf(t.font), static_cast<float>(t.fontSize) * e.scale, t.bold,
+                       t.color, e.rect, t.alignment);
+        EXPECT_TRUE(fit.fits && fit.lines == 1) << where << ": \"" << t.text << "\" does not fit its place";
+        if (i == 0) left = e.rect.x;
+        // A blank's width at least between two words, so "23,5hours" never runs together.
+        if (i > 0) {
+          EXPECT_GE(e.rect.x - right, 3.0f) << where << ": no gap before \"" << t.text << "\"";
+        }
+        right = e.rect.x + fit.width;
+      }
+      EXPECT_GE(left, box.x) << where;
+      EXPECT_LE(right, box.x + box.w) << where;
+      EXPECT_NEAR(left - box.x, box.x + box.w - right, 3.0f) << where << ": the line is not centred";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fc::test

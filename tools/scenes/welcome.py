@@ -45,13 +45,17 @@ def popup():
                     ])
     slider = obj("SliderBar_Loading", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(-40, -24), size=(340, 26)),
                  comp("Slider", minValue=0, maxValue=100, value=0, interactable=False, fillColor=ACCENT), children=[
-                     obj("maxTimeValue", rect(anchor=(1, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(90, 32)), children=[
+                     # The cap and its word as one line, which shrinks for a cap of many hours (TextRow).
+                     obj("maxTimeValue", rect(anchor=(1, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(90, 32)),
+                         comp("TextRow", spacing=5), children=[
                          label("Text_Loading", "3", 20, (-24, 0), (36, 32), bold=True, align="right"),
                          label("maxOfflineHoursText", "hours", 15, (30, 0), (56, 32), color=SOFT_INK, align="left",
                                field="maxOfflineHoursText"),
                      ]),
                  ])
-    cap = obj("maxIncomeString", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, -66), size=(440, 32)), children=[
+    # "Maximum offline work time: 3 hours" as one centred line, however long the phrase or the cap.
+    cap = obj("maxIncomeString", rect(anchor=(0.5, 0.5), pivot=(0.5, 0.5), pos=(0, -66), size=(440, 32)),
+              comp("TextRow", spacing=6, justify=0.5), children=[
         label("welcomeMaxHoursPhraseText", "Maximum offline work time:", 16, (-50, 0), (320, 32), color=SOFT_INK,
               align="right", field="welcomeMaxHoursPhraseText"),
         label("MaxIncomeValue", "3", 18, (136, 0), (40, 32), bold=True),
