@@ -7,8 +7,10 @@
 #include "loading/LoadingTypes.h"
 #include "localization/LocalizationTypes.h"
 #include "platform/Registry.h"
+#include "screens/BuildMenuHelp.h"
 #include "screens/BuyButtonLook.h"
 #include "screens/EyeCatcher.h"
+#include "screens/PlaceTap.h"
 #include "screens/SaveWarning.h"
 #include "screens/UIController.h"
 #include "station/StationTypes.h"
@@ -24,6 +26,9 @@ void RegisterGameTypes(Registry& registry) {
   registry.Add<SaveWarning>("SaveWarning");
   registry.Add<RewardOffer>("RewardOffer");
   registry.Add<EyeCatcher>("EyeCatcher");
+  registry.Add<RowHelp>("RowHelp");
+  registry.Add<AffordableBadge>("AffordableBadge");
+  registry.Add<PlaceTap>("PlaceTap");
   RegisterStationTypes(registry);
   RegisterCameraTypes(registry);
   RegisterLocalizationTypes(registry);

@@ -11,6 +11,8 @@ namespace fc {
 void BuyButtonLook::Describe(TypeBuilder<BuyButtonLook>& t) {
   t.Field("priceLabel", &BuyButtonLook::priceLabel)
       .Field("notEnoughMark", &BuyButtonLook::notEnoughMark)
+      .Field("kind", &BuyButtonLook::kind)
+      .Field("number", &BuyButtonLook::number)
       .Field("coveredColor", &BuyButtonLook::coveredColor)
       .Field("notCoveredColor", &BuyButtonLook::notCoveredColor)
       .Property<bool>(
@@ -31,14 +33,24 @@ void BuyButtonLook::Show(bool coveredNow) {
   if (mark_) mark_->SetActive(!coveredNow);
 }
 
+bool BuyButtonLook::Builds() const {
+  if (kind.empty() || number < 0) return false;
+  const std::vector<SceneObject*>& places = kind == "pump" ? mainField_->Pumps : mainField_->Buildings;
+  auto n = static_cast<std::size_t>(number);
+  return n >= places.size() || !places[n] || !places[n]->ActiveSelf();
+}
+
 void BuyButtonLook::Refresh(bool force) {
   if (!mainField_ || !price_) return;
   const std::string& money = mainField_->wallet.CurrentMoney;
   const std::string& owed = mainField_->wallet.CurrentMoneyRemainder;
-  // Only a change of the money (with its remainder) or the price can change the answer; a menu that
-  // opens looks at once.
-  if (!force && shownOnce_ && price_->text == lastPrice_ && money == lastMoney_ && owed == lastRemainder_)
+  const bool underway = mainField_->constructionUnderway;
+  // Only a change of the money (with its remainder), the price or a construction's start or end can
+  // change the answer; a menu that opens looks at once.
+  if (!force && shownOnce_ && price_->text == lastPrice_ && money == lastMoney_ && owed == lastRemainder_ &&
+      underway == lastUnderway_)
     return;
+  lastUnderway_ = underway;
   lastPrice_ = price_->text;
   lastMoney_ = money;
   lastRemainder_ = owed;
@@ -51,7 +63,7 @@ void BuyButtonLook::Refresh(bool force) {
   } catch (const std::exception&) {
     coveredNow = true;  // a label that is not an amount yet: nothing to mark
   }
-  Show(coveredNow);
+  Show(coveredNow && !(underway && Builds()));
 }
 
 }  // namespace fc

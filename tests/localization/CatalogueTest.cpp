@@ -113,6 +113,9 @@ const std::vector<std::string> kKeys = {
     "SERVICES",
     "Your customers leave immediately after refueling the car. Let's build a cafe so that after refueling, "
     "customers can come in and have a coffee!",
+    "in # s",
+    "in # min",
+    "in # h",
 };
 
 // key, then the text in en, fr, zh, ja, ru, de, es, ko, pt.

@@ -4,7 +4,9 @@ Each row shows the place's title, what it earns per car per level, its level ("L
 earns per car now ("Text_Info/actualProfitString/Text_Info") and a buy button ("Button_Send/Text_Send")
 with the build price, or the upgrade price once built. Rows open one after another: the locked view
 "Locked_k" stands where row k is until the place before it is built. A buy button the money does not
-cover is dimmed and marked "NotEnough" (BuyButtonLook); it stays pressable.
+cover is dimmed and marked "NotEnough" (BuyButtonLook), as is the button of a place to build while a
+construction is under way; it stays pressable. Each row says what its next level adds per car ("Gain")
+and, under a price not covered, how long the station takes to earn it ("Button_Send/Afford", RowHelp).
 """
 from scenelib import binding, comp, obj, rect, translated
 
@@ -58,7 +60,10 @@ def marked(o, fields):
 
 
 def row(k, title, description, per_level, icon, op, price, profit, fields):
-    return marked(obj(f"Row_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)), children=[
+    kind = "pump" if op == "UpgradePump" else "build"
+    return marked(obj(f"Row_{k + 1}", rect(anchor=(0.5, 0.5), pivot=(0.5, 1), pos=row_position(k), size=(488, ROW_H)),
+                      # What the next level adds per car, and how long a price not yet covered takes to earn.
+                      comp("RowHelp", kind=kind, number=k), children=[
         obj("Background", rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), comp("Image", color=ROW, cornerRadius=14)),
         obj("Icon", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(12, 0), size=(70, 70)),
             comp("Image", sprite=icon, color="#ffffff", raycastTarget=False)),
@@ -72,6 +77,9 @@ def row(k, title, description, per_level, icon, op, price, profit, fields):
             ]),
             text("ProfitCarText", "/car", 16, (100, 0), (100, 24), color=SOFT_INK),
         ]),
+        # "+10/car": what the next level adds per car, made of the amount and the row's "/car".
+        text("Gain", "", 15, (-72, -8), (110, 26), align="right", color="#2f8f3e", bold=True, anchor=(1, 1),
+             pivot=(1, 1)),
         obj("Lvl", rect(anchor=(1, 1), pivot=(1, 1), pos=(-12, -8), size=(54, 26)),
             comp("Image", color=ACCENT, cornerRadius=13, raycastTarget=False), children=[
                 text("Text", "0", 16, (0, 0), (54, 26), align="center", color="#ffffff", bold=True, anchor=(0.5, 0.5),
@@ -80,13 +88,20 @@ def row(k, title, description, per_level, icon, op, price, profit, fields):
         obj("Button_Send", rect(anchor=(1, 0), pivot=(1, 0), pos=(-12, 10), size=(140, 50)),
             comp("Image", color=BUY, cornerRadius=12),
             comp("Button", onClick=[binding("GameManager", op, arg=k, type_name="MainField")]),
-            comp("BuyButtonLook", priceLabel="Text_Send", notEnoughMark="NotEnough", coveredColor=BUY,
+            comp("BuyButtonLook", priceLabel="Text_Send", notEnoughMark="NotEnough", kind=kind, number=k, coveredColor=BUY,
                  notCoveredColor="#b9b2a6"),
             children=[
                 obj("Coin", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(24, 24)),
                     comp("Image", sprite="icon_coin", color="#ffd24a", raycastTarget=False)),
-                text("Text_Send", price, 18, (0, 0), (100, 40), align="center", color="#ffffff", bold=True,
-                     anchor=(0.6, 0.5), pivot=(0.5, 0.5)),
+                text("Text_Send", price, 18, (0, 0), (100, 30), align="center", color="#ffffff", bold=True,
+                     anchor=(0.6, 0.62), pivot=(0.5, 0.5)),
+                # While the price is not covered: a clock and the time the station needs to earn it.
+                obj("Afford", rect(anchor=(0.6, 0.2), pivot=(0.5, 0.5), size=(100, 16)), active=False, children=[
+                    obj("Clock", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(13, 13)),
+                        comp("Image", sprite="clock", color="#4a4540", raycastTarget=False)),
+                    text("Text_Time", "", 12, (16, 0), (84, 16), color="#3d3832", bold=True, anchor=(0, 0.5),
+                         pivot=(0, 0.5)),
+                ]),
                 obj("NotEnough", rect(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-4, -4), size=(26, 26)),
                     comp("Image", sprite="icon_lock", color="#5a544c", cornerRadius=13, raycastTarget=False),
                     active=False),

@@ -25,4 +25,6 @@ def objects():
                 comp("CameraMoveByMouse", horizontalMoveSpeed=round(ACROSS, 4), moveSpeed=round(UP, 4)),
                 comp("CameraMoveByTouch", horizontalMoveSpeed=round(ACROSS, 4), moveSpeed=round(UP, 4)),
                 comp("CameraPan", startPosition=list(START_POSITION), endPosition=[-8.5, 16.8, 14.0], panTime=20.0),
+                # A tap on a place opens the construction menu at its row.
+                comp("PlaceTap"),
                 tag="MainCamera", position=START_POSITION, rotation=ROTATION)]

@@ -51,6 +51,12 @@ def objects():
     timers = obj("BoostTimers", rect(anchor=(0, 1), size=(220, 330), pos=(14, -92), pivot=(0, 1)))
     build = button("BuildingsButton", "#f39c12", "hammer", text="BUILDINGS", anchor=(0.5, 0), pos=(0, 36), size=(240, 86),
                    field="buildingText")
+    # A badge on its corner while something in the menu can be paid (AffordableBadge).
+    build["components"].append(comp("AffordableBadge", badge="Badge"))
+    build["children"].append(obj("Badge", rect(anchor=(1, 1), pivot=(0.5, 0.5), pos=(-10, -8), size=(34, 34)),
+                                 comp("Image", sprite="circle", color="#e53935", raycastTarget=False), active=False,
+                                 children=[label("Mark", "!", 22, (0.5, 0.5), (0, 0), (34, 34), align="center", bold=True,
+                                                 pivot=(0.5, 0.5))]))
     shop = button("ShopButton", "#27ae60", "cart", anchor=(1, 0), pos=(-20, 44), size=(80, 80), pivot=(1, 0),
                   active=False)
     # Below the six boost timers, which it would otherwise cover.

@@ -1,0 +1,241 @@
+#include "screens/BuildMenuHelp.h"
+
+#include <cmath>
+#include <optional>
+
+#include "core/Amount.h"
+#include "core/DecimalNumber.h"
+#include "game/MainField.h"
+#include "localization/LocalizationManager.h"
+#include "localization/TranslateTextFields.h"
+#include "platform/Engine.h"
+#include "platform/Image.h"
+#include "platform/Registry.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "station/Building.h"
+#include "station/FuelPump.h"
+
+namespace fc {
+
+namespace {
+
+// How often the texts are worked out again: the money changes with nearly every frame of a busy
+// station, and a clock that moves four times a second reads as live.
+constexpr double kRefreshSeconds = 0.25;
+constexpr double kFlashSeconds = 1.2;
+
+// The value of an amount text, number times 1000 to the rank of its suffix; nothing when it is no amount.
+std::optional<double> ValueOf(const std::string& text, const NumberSymbols& symbols) {
+  amount::AmountFields f;
+  try {
+    f = amount::Split(text);
+  } catch (const std::exception&) {
+    return std::nullopt;  // an empty text (no profit worked out yet) or no amount at all
+  }
+  std::optional<DecimalNumber> n = DecimalNumber::TryParse(f.number, symbols);
+  int rank = amount::Rank(f.suffix);
+  if (!n || rank < 0) return std::nullopt;
+  return n->ToDouble() * std::pow(1000.0, rank);
+}
+
+std::string WithoutBlank(std::string t) {
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+Color Mix(Color a, Color b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
+}
+
+const ServicePlace* PlaceIn(const std::vector<SceneObject*>& list, int n) {
+  if (n < 0 || static_cast<std::size_t>(n) >= list.size() || !list[static_cast<std::size_t>(n)])
+    return nullptr;
+  SceneObject* o = list[static_cast<std::size_t>(n)];
+  if (!o->ActiveSelf()) return nullptr;
+  if (const FuelPump* p = o->Get<FuelPump>()) return p;
+  return o->Get<Building>();
+}
+
+}  // namespace
+
+std::string WaitText(double seconds, std::string_view secondsForm, std::string_view minutesForm,
+                     std::string_view hoursForm) {
+  std::string_view form = hoursForm;
+  std::string number;
+  if (seconds < 60) {
+    form = secondsForm;
+    number = std::to_string(std::max(1L, static_cast<long>(std::ceil(seconds))));
+  } else if (seconds < 2 * 3600) {
+    form = minutesForm;
+    number = std::to_string(static_cast<long>(std::ceil(seconds / 60)));
+  } else {
+    double hours = std::ceil(seconds / 3600);
+    number = hours > 9999 ? "9999+" : std::to_string(static_cast<long>(hours));
+  }
+  std::string out(form);
+  if (std::size_t at = out.find('#'); at != std::string::npos) out.replace(at, 1, number);
+  return out;
+}
+
+double SecondsToAfford(const std::string& price, const std::string& money, const std::string& perMinute,
+                       const NumberSymbols& symbols) {
+  std::optional<double> p = ValueOf(price, symbols), m = ValueOf(money, symbols),
+                        r = ValueOf(perMinute, symbols);
+  if (!p || !m || !r || *r <= 0) return -1;
+  return std::max(0.0, (*p - *m) / *r * 60);
+}
+
+void RowHelp::Describe(TypeBuilder<RowHelp>& t) {
+  t.Field("kind", &RowHelp::kind)
+      .Field("number", &RowHelp::number)
+      .Field("gainLabel", &RowHelp::gainLabel)
+      .Field("priceLabel", &RowHelp::priceLabel)
+      .Field("waitMark", &RowHelp::waitMark)
+      .Field("waitLabel", &RowHelp::waitLabel)
+      .Field("carLabel", &RowHelp::carLabel)
+      .Field("background", &RowHelp::background)
+      .Field("flashColor", &RowHelp::flashColor)
+      .Property<bool>(
+          "lit", [](const RowHelp& r) { return r.flashUntil_ > r.GetEngine().Now(); },
+          [](RowHelp&, bool) { throw FieldError("lit follows a tap on the row's place"); })
+      .Op("Flash", &RowHelp::Flash)
+      .Op("Refresh", &RowHelp::Refresh);
+}
+
+void RowHelp::OnCreate() {
+  mainField_ = GetScene().FindComponent<MainField>(true);
+  catalogue_ = GetScene().FindComponent<LocalizationManager>(true);
+  language_ = GetScene().FindComponent<TranslateTextFields>(true);
+  auto label = [this](const std::string& path) -> Text* {
+    SceneObject* o = Object().Find(path);
+    return o ? o->Get<Text>() : nullptr;
+  };
+  gain_ = label(gainLabel);
+  price_ = label(priceLabel);
+  wait_ = label(waitLabel);
+  car_ = label(carLabel);
+  waitMark_ = Object().Find(waitMark);
+  if (SceneObject* b = Object().Find(background)) background_ = b->Get<Image>();
+  if (background_) backgroundColor_ = background_->color;
+}
+
+const ServicePlace* RowHelp::Place() const {
+  if (!mainField_) return nullptr;
+  return PlaceIn(kind == "pump" ? mainField_->Pumps : mainField_->Buildings, number);
+}
+
+std::string RowHelp::Translated(const char* key) const {
+  if (!catalogue_ || !language_) return key;
+  return catalogue_->Translate(language_->GetCurrentLang(), key);
+}
+
+void RowHelp::Flash() {
+  flashUntil_ = GetEngine().Now() + SecondsToTicks(kFlashSeconds);
+}
+
+void RowHelp::Refresh() {
+  nextRefresh_ = GetEngine().Now() + SecondsToTicks(kRefreshSeconds);
+  if (!mainField_) return;
+  const NumberSymbols& symbols = mainField_->Numbers();
+  // What the next level adds per car: the increment of a built place, the first level's profit of one
+  // to build.
+  if (gain_) {
+    std::string added;
+    if (const ServicePlace* p = Place()) {
+      added = p->startMoney;
+    } else {
+      const auto& profits = kind == "pump" ? mainField_->PumpsProfits : mainField_->BuildingsProfits;
+      if (number >= 0 && static_cast<std::size_t>(number) < profits.size())
+        added = mainField_->BuiltIn(profits[static_cast<std::size_t>(number)]);
+    }
+    gain_->text = added.empty() ? "" : "+" + WithoutBlank(added) + (car_ ? car_->text : "");
+  }
+  if (!waitMark_ || !wait_ || !price_) return;
+  bool covered = true;
+  try {
+    covered = price_->text.empty() || mainField_->Covers(price_->text);
+  } catch (const std::exception&) {
+  }
+  double seconds = covered ? -1
+                           : SecondsToAfford(price_->text, mainField_->wallet.CurrentMoney,
+                                             mainField_->CurrentProfitPerMinute, symbols);
+  if (seconds < 0) {
+    waitMark_->SetActive(false);
+    return;
+  }
+  wait_->text = WaitText(seconds, Translated("in # s"), Translated("in # min"), Translated("in # h"));
+  waitMark_->SetActive(true);
+}
+
+void RowHelp::OnActivate() {
+  Refresh();
+  // A menu closed while the row was lit shows it plain when it opens again.
+  if (background_ && flashUntil_ > 0 && flashUntil_ <= GetEngine().Now()) {
+    background_->color = backgroundColor_;
+    flashUntil_ = 0;
+  }
+}
+
+void RowHelp::OnFrame() {
+  Ticks now = GetEngine().Now();
+  if (now >= nextRefresh_) Refresh();
+  if (background_ && (flashUntil_ > 0)) {
+    double left = TicksToSeconds(flashUntil_ - now);
+    if (left <= 0) {
+      background_->color = backgroundColor_;
+      flashUntil_ = 0;
+    } else {
+      // Bright at once, back to the row's colour as the moment passes.
+      background_->color = Mix(backgroundColor_, flashColor, static_cast<float>(left / kFlashSeconds));
+    }
+  }
+}
+
+void AffordableBadge::Describe(TypeBuilder<AffordableBadge>& t) {
+  t.Field("badge", &AffordableBadge::badge)
+      .Property<bool>(
+          "shown", [](const AffordableBadge& b) { return b.shown; },
+          [](AffordableBadge&, bool) { throw FieldError("shown follows the money and the prices"); });
+}
+
+void AffordableBadge::OnCreate() {
+  mainField_ = GetScene().FindComponent<MainField>(true);
+  badge_ = Object().Find(badge);
+  if (badge_) badge_->SetActive(false);
+}
+
+bool AffordableBadge::AnythingAffordable(const MainField& m) {
+  auto covers = [&m](const std::string& price) {
+    try {
+      return !price.empty() && m.Covers(price);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+  auto offers = [&](const std::vector<SceneObject*>& places, const std::vector<std::string>& prices) {
+    // Rows open one after another: every built place's upgrade, and the build of the first one not built.
+    for (std::size_t n = 0; n < places.size(); ++n) {
+      if (const ServicePlace* p = PlaceIn(places, static_cast<int>(n))) {
+        if (covers(p->upgradePrice)) return true;
+        continue;
+      }
+      // A second construction waits for the first.
+      return !m.constructionUnderway && n < prices.size() && covers(m.BuiltIn(prices[n]));
+    }
+    return false;
+  };
+  return offers(m.Pumps, m.PumpsBuldPrices) || offers(m.Buildings, m.BuildingsBuldPrices);
+}
+
+void AffordableBadge::OnFrame() {
+  if (!mainField_ || !badge_) return;
+  Ticks now = GetEngine().Now();
+  // The money moves with nearly every frame of a busy station: a look four times a second is enough.
+  if (now < nextCheck_) return;
+  nextCheck_ = now + SecondsToTicks(kRefreshSeconds);
+  shown = AnythingAffordable(*mainField_);
+  badge_->SetActive(shown);
+}
+
+}  // namespace fc
