@@ -116,11 +116,12 @@ TEST_F(ProgramTest, TheLogOfARunWritesALineRepeatedEveryFrameOnceWithItsCount) {
 }
 
 TEST_F(ProgramTest, SimulateCountsWhatWasBoughtNotWhatWasPressed) {
-  // Acting every second, the player would press the first pump's build again while its clouds play.
+  // Acting every second, the player would press the first pump's build again while its clouds play,
+  // and the cafe's, which waits for them. In 36 s the start money buys the two, and nothing more.
   Result r = RunProgram("simulate --hours 0.01 --every 1", Env());
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("1 purchases (1 builds, 0 upgrades)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("purchases in the first 30 s: 1,"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 purchases (2 builds, 0 upgrades)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("purchases in the first 30 s: 2,"), std::string::npos) << r.out;
 }
 
 TEST_F(ProgramTest, ASimulationWithTheSameSeedPlaysTheSameGame) {

@@ -10,16 +10,18 @@ import world
 
 # Build prices and starting profits per car, written with a decimal comma like every amount built into
 # the game. The profits are the per-level figures the build menu states. The prices come from
-# `forecourt simulate` (a player who always buys the cheapest build or upgrade it can pay): the first
-# pump is paid from the start money, the cafe follows about 3 minutes later (priced just above the
-# pump, so that it comes after it and before the pump's second upgrade), and each later place takes
-# longer to reach than the one before: 18, 23, 46, 70, 89, 175, 300 and 425 minutes, all ten places
-# in about 19 hours of play. The service times hardly change that pace (3 to 8 s instead of 5 to 10 s
+# `forecourt simulate --hours 24` (a player who always buys the cheapest build or upgrade it can pay):
+# the start money pays the first pump and the cafe at once (the cafe priced just above the pump, so that
+# it comes after it and before the pump's first upgrade, and a new player following the tutorial never
+# waits for it); upgrades follow every half minute or so, 13 purchases in the first five minutes; then
+# each place comes 15 to 23 minutes after the one before up to the fourth pump at about 1:40, the car
+# service about an hour later, the pizza 3 hours and the ramen 6.5 hours after that: all ten places in
+# about 12 hours of play. The service times hardly change that pace (3 to 8 s instead of 5 to 10 s
 # moved the places by about 3 %): the cars a building serves are the ones the pumps send it.
 PUMPS_PROFITS = ["10 ", "540 ", "60 k", "20 M"]
-PUMPS_BUILD_PRICES = ["1 k", "8 k", "2 M", "400 M"]
+PUMPS_BUILD_PRICES = ["700 ", "8 k", "800 k", "100 M"]
 BUILDINGS_PROFITS = ["36 ", "4,4 k", "830 k", "440 M", "14 B", "500 B"]
-BUILDINGS_BUILD_PRICES = ["1,05 k", "200 k", "35 M", "30 B", "500 B", "20 T"]
+BUILDINGS_BUILD_PRICES = ["750 ", "150 k", "8 M", "10 B", "500 B", "20 T"]
 BUILDINGS_PROCESSING_TIME = [5, 6, 7, 8, 9, 10]
 
 
