@@ -8,6 +8,7 @@
 #include "game/MainField.h"
 #include "localization/LocalizationManager.h"
 #include "localization/TranslateTextFields.h"
+#include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
 #include "platform/Registry.h"
@@ -234,7 +235,9 @@ void AffordableBadge::OnFrame() {
   // The money moves with nearly every frame of a busy station: a look four times a second is enough.
   if (now < nextCheck_) return;
   nextCheck_ = now + SecondsToTicks(kRefreshSeconds);
-  shown = AnythingAffordable(*mainField_);
+  // A button the tutorial has locked invites no press.
+  const Button* button = Object().Get<Button>();
+  shown = (!button || button->IsInteractable()) && AnythingAffordable(*mainField_);
   badge_->SetActive(shown);
 }
 

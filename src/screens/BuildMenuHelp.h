@@ -79,7 +79,8 @@ class RowHelp final : public Component {
   Ticks flashUntil_ = 0;
 };
 
-// On the HUD's build button: shows its badge while the money covers any build or upgrade the menu offers.
+// On the HUD's build button: shows its badge while the money covers any build or upgrade the menu offers
+// and the button takes presses.
 class AffordableBadge final : public Component {
  public:
   AffordableBadge() { WantFrames(); }

@@ -87,12 +87,14 @@ def construction_popup():
 
 
 def income_popup():
-    return panel("IncomePopup", (460, 360), (0, 0), [
-        label("tutorialIncomeTitle", "INCOME", 28, (0, 138), (420, 44), bold=True),
+    # Below the middle, down to the build button: the camera has just flown to the new pump, which stands
+    # in the middle of the screen, and the player is to see its first cars pay.
+    return panel("IncomePopup", (460, 320), (0, -195), [
+        label("tutorialIncomeTitle", "INCOME", 28, (0, 118), (420, 44), bold=True),
         label("tutorialIncomeText", "Your petrol station has begun to generate stable income from its customers!",
-              20, (0, 44), (420, 120)),
-        button("NextButton", "tutorialIncomeNext", "Next", (0, -64), (240, 64), BUY, [manager("SetTutorialStep5")]),
-        skip("tutorialIncomeSkip", -136),
+              20, (0, 40), (420, 110)),
+        button("NextButton", "tutorialIncomeNext", "Next", (0, -52), (240, 64), BUY, [manager("SetTutorialStep5")]),
+        skip("tutorialIncomeSkip", -120),
     ])
 
 
