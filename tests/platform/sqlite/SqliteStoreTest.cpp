@@ -207,6 +207,7 @@ TEST_F(SqliteStoreTest, ASyncThatFailedMakesTheNextFlushFalseUntilOneSucceeds) {
     auto store = SqliteStore::Open(file_, options);
     store->SetString("LastActive", "22.12.2026, 10:00:00");
     EXPECT_TRUE(store->Flush());
+    store->WaitForDisk();  // that flush's sync goes well before the disk starts failing
     failing = true;
     store->SetInt("SoundStatus", 0);
     EXPECT_TRUE(store->Flush());  // the sync before it went well
