@@ -11,6 +11,7 @@
 #include "platform/Button.h"
 #include "platform/Engine.h"
 #include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -161,12 +162,13 @@ void RowHelp::Refresh() {
   double seconds = covered ? -1
                            : SecondsToAfford(price_->text, mainField_->wallet.CurrentMoney,
                                              mainField_->CurrentProfitPerMinute, symbols);
-  if (seconds < 0) {
-    waitMark_->SetActive(false);
-    return;
-  }
-  wait_->text = WaitText(seconds, Translated("in # s"), Translated("in # min"), Translated("in # h"));
-  waitMark_->SetActive(true);
+  const bool waits = seconds >= 0;
+  if (waits)
+    wait_->text = WaitText(seconds, Translated("in # s"), Translated("in # min"), Translated("in # h"));
+  waitMark_->SetActive(waits);
+  // The price in the middle of its button, or above the wait when there is one.
+  if (RectTransform* r = price_->Object().Get<RectTransform>())
+    r->anchorMin.y = r->anchorMax.y = waits ? 0.62f : 0.5f;
 }
 
 void RowHelp::OnActivate() {

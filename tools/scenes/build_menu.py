@@ -93,8 +93,9 @@ def row(k, title, description, per_level, icon, op, price, profit, fields):
             children=[
                 obj("Coin", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(8, 0), size=(24, 24)),
                     comp("Image", sprite="icon_coin", color="#ffd24a", raycastTarget=False)),
+                # In the middle, raised by RowHelp above the time to afford while there is one.
                 text("Text_Send", price, 18, (0, 0), (100, 30), align="center", color="#ffffff", bold=True,
-                     anchor=(0.6, 0.62), pivot=(0.5, 0.5)),
+                     anchor=(0.6, 0.5), pivot=(0.5, 0.5)),
                 # While the price is not covered: a clock and the time the station needs to earn it.
                 obj("Afford", rect(anchor=(0.6, 0.2), pivot=(0.5, 0.5), size=(100, 16)), active=False, children=[
                     obj("Clock", rect(anchor=(0, 0.5), pivot=(0, 0.5), pos=(0, 0), size=(13, 13)),
