@@ -14,6 +14,7 @@
 #include "core/Amount.h"
 #include "game/MainField.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Locale.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "station/Building.h"
@@ -44,6 +45,22 @@ std::vector<std::string> SplitList(const std::string& text) {
     from = to + 1;
   }
   return out;
+}
+
+// A price as the scene writes it, from what was typed: a decimal comma, one blank, then the suffix
+// ("8 k", "1,5 B"); a price without a suffix gets its blank ("700" -> "700 "). Anything that is not
+// such an amount is refused here, before it could stop the game in the middle of the simulation.
+std::string BuildPriceFromOption(std::string text, const char* option) {
+  if (text.find(' ') == std::string::npos) text += ' ';
+  try {
+    const NumberSymbols builtIn{",", "", "-"};
+    amount::CheckWalletAmount(text, builtIn);
+  } catch (const std::exception&) {
+    throw std::runtime_error(
+        std::string(option) + ": '" + text +
+        "' is not a price (a number with a decimal comma, a blank and a suffix: \"1,5 k\")");
+  }
+  return text;
 }
 
 std::string Clock(double seconds) {
@@ -145,6 +162,7 @@ int Simulate(const SimulateArgs& a) {
         std::vector<std::string> values = SplitList(given);
         if (values.size() != list.size())
           throw std::runtime_error(std::string(what) + " needs " + std::to_string(list.size()) + " entries");
+        for (std::string& v : values) v = BuildPriceFromOption(v, what);
         list = values;
       };
       replace(m->PumpsBuldPrices, a.pumpPrices, "--pump-prices");

@@ -124,6 +124,21 @@ TEST_F(ProgramTest, SimulateCountsWhatWasBoughtNotWhatWasPressed) {
   EXPECT_NE(r.out.find("purchases in the first 30 s: 2,"), std::string::npos) << r.out;
 }
 
+TEST_F(ProgramTest, SimulatePricesThatAreNotAmountsAreRefusedBeforeThePlay) {
+  // A price typed without its blank is taken as the scene writes it; one that is no amount at all used
+  // to stop the simulation in its first purchase with an uncaught exception.
+  Result plain = RunProgram("simulate --hours 0.01 --pump-prices \"700;8 k;800 k;100 M\"", Env());
+  EXPECT_EQ(plain.status, 0) << plain.out;
+  for (const char* bad : {"7.5 k", "8 kk", "-1 k"}) {
+    Result r =
+        RunProgram(std::string("simulate --hours 0.01 --pump-prices \"700;") + bad + ";800 k;100 M\"", Env());
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(std::string("--pump-prices: '") + bad + "' is not a price"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(ProgramTest, ASimulationWithTheSameSeedPlaysTheSameGame) {
   // The cars' arrivals and choices are drawn: with the system's draws no two runs agree.
   auto play = [&](const std::string& seed) {
