@@ -8,8 +8,9 @@ prog=${FORECOURT:-build/forecourt}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # Each stage and the game hours after which that place stands (from `forecourt simulate`'s own lines).
-for stage in "pump_1 0.05" "cafe 0.07" "pump_2 0.365" "car_wash 0.74" "pump_3 1.5" "hot_dog 2.65" \
-             "pump_4 4.15" "car_service 7.06" "pizza 12.07" "ramen 19.06"; do
+# The pump's stage is taken at 5 s, before the cafe, which the start money buys right after it.
+for stage in "pump_1 0.0014" "cafe 0.019" "pump_2 0.271" "car_wash 0.569" "pump_3 0.939" "hot_dog 1.277" \
+             "pump_4 1.653" "car_service 2.571" "pizza 5.856" "ramen 12.32"; do
   set -- $stage
   "$prog" simulate --hours "$2" --store "$dir/$1.db" > /dev/null
   printf 'set text LastActive "22.12.2026, 00:00:00"\nstart\nprint key CurrentProfitPerMinute\nprint field MainField.OfflineIncome\n' > "$dir/$1.drive"
