@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -43,6 +44,12 @@ void AnimController::Finish() {
     s.speedParamIndex = -1;
     for (std::size_t p = 0; p < params.size(); ++p)
       if (params[p].name == s.speedParam) s.speedParamIndex = static_cast<int>(p);
+    s.firstEvent = std::numeric_limits<float>::infinity();
+    s.lastEvent = -std::numeric_limits<float>::infinity();
+    for (const AnimEvent& e : s.events) {
+      s.firstEvent = std::fmin(s.firstEvent, e.time);  // an event at no number never fires
+      s.lastEvent = std::fmax(s.lastEvent, e.time);
+    }
     s.headings.clear();
     if (s.faceTravel && s.position.size() >= 2) {
       // A stretch of no length (standing) keeps the heading of the one before it; those at the start
@@ -79,7 +86,16 @@ void AnimController::Finish() {
   }
   for (std::size_t t = 0; t < transitions.size(); ++t)
     if (transitions[t].from == "*")
-      for (auto& list : transitionsFrom) list.push_back(static_cast<int>(t));
+      for (std::size_t s = 0; s < states.size(); ++s)
+        if (transitions[t].to != states[s].name) transitionsFrom[s].push_back(static_cast<int>(t));
+  for (AnimTransition& t : transitions) {
+    t.toIndex = StateIndex(t.to);
+    for (AnimCondition& c : t.conditions) {
+      c.paramIndex = -1;
+      for (std::size_t p = 0; p < params.size() && c.paramIndex < 0; ++p)
+        if (params[p].name == c.param) c.paramIndex = static_cast<int>(p);
+    }
+  }
   if (!defaultState.empty() && StateIndex(defaultState) < 0)
     throw std::runtime_error("controller " + name + ": unknown default state " + defaultState);
 }
@@ -239,14 +255,6 @@ const std::string& Animator::CurrentStateName() const {
   return state_ < 0 ? none : controller_->states[static_cast<std::size_t>(state_)].name;
 }
 
-float Animator::EffectiveSpeed() const {
-  if (state_ < 0) return 1;
-  const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
-  float speed = s.speed;
-  if (s.speedParamIndex >= 0) speed *= params_[static_cast<std::size_t>(s.speedParamIndex)];
-  return speed;
-}
-
 float Animator::CurrentStateLength() const {
   if (state_ < 0) return 0;
   float length = controller_->states[static_cast<std::size_t>(state_)].length;
@@ -303,6 +311,7 @@ void Animator::Enter(int state) {
 
 void Animator::FireEvents(float from, float to) {
   const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
+  if (!(s.firstEvent <= to && s.lastEvent > from)) return;  // none in (from, to]
   int state = state_;
   for (const AnimEvent& e : s.events) {
     if (!(e.time > from && e.time <= to)) continue;
@@ -373,7 +382,7 @@ void Animator::Apply() {
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
   for (const AnimCondition& c : t.conditions) {
-    float v = ParamValue(c.param);
+    float v = c.paramIndex >= 0 ? params_[static_cast<std::size_t>(c.paramIndex)] : 0;
     bool ok = false;
     switch (c.compare) {
       case AnimCompare::Equals:
@@ -403,7 +412,8 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
 
 void Animator::ConsumeTriggers(const AnimTransition& t) {
   for (const AnimCondition& c : t.conditions)
-    if (c.compare == AnimCompare::Triggered) Param(c.param) = 0;
+    if (c.compare == AnimCompare::Triggered)
+      (c.paramIndex >= 0 ? params_[static_cast<std::size_t>(c.paramIndex)] : Param(c.param)) = 0;
 }
 
 void Animator::OnAnimate(float dt) {
@@ -418,8 +428,9 @@ void Animator::OnAnimate(float dt) {
     time_ = std::fmod(time_, s->length);
     posCursor_ = 0;
     FireEvents(-1, time_);
-  } else if (!s->events.empty() && prev < s->length) {  // past its end a state has no events left
-    FireEvents(prev, std::min(time_, s->length));
+  } else if (prev < s->length && s->lastEvent > prev) {  // past its end a state has no events left
+    float to = std::min(time_, s->length);
+    if (s->firstEvent <= to) FireEvents(prev, to);
   }
   if (state_ < 0 || &controller_->states[static_cast<std::size_t>(state_)] != s) return;  // an event switched
   if (!hooks_.empty()) {
@@ -437,11 +448,10 @@ void Animator::OnAnimate(float dt) {
   for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {
     const AnimTransition& t = controller_->transitions[static_cast<std::size_t>(ti)];
     if (t.atEnd && !ended) continue;
-    if (t.from == "*" && t.to == s->name) continue;
     if (!ConditionsHold(t)) continue;
     ConsumeTriggers(t);
     pending_ = -1;
-    Enter(controller_->StateIndex(t.to));
+    Enter(t.toIndex);
     return;
   }
   if (ended && pending_ >= 0) {

@@ -69,6 +69,9 @@ struct AnimState {
   std::vector<std::string> hooks;
   int hash = 0;              // of "Base Layer." + name
   int speedParamIndex = -1;  // filled by AnimController::Finish
+  // The earliest and the latest time of an event, filled by AnimController::Finish: most frames of a
+  // state reach none, and need not look.
+  float firstEvent = 0, lastEvent = 0;
   // With faceTravel: the heading of each stretch between two position keys (the last key keeps the
   // last stretch's), so that playing needs no trigonometry. Filled by AnimController::Finish.
   std::vector<Quat> headings;
@@ -80,6 +83,7 @@ struct AnimCondition {
   std::string param;
   AnimCompare compare = AnimCompare::Equals;
   float value = 0;
+  int paramIndex = -1;  // of `param`, filled by AnimController::Finish; -1 when there is none
 };
 
 struct AnimTransition {
@@ -87,6 +91,7 @@ struct AnimTransition {
   std::string to;
   bool atEnd = false;  // only once `from` has played to its end
   std::vector<AnimCondition> conditions;
+  int toIndex = -1;  // of `to`, filled by AnimController::Finish
 };
 
 struct AnimController {
@@ -100,7 +105,8 @@ struct AnimController {
   int StateIndex(std::string_view name) const;
   void Finish();  // computes hashes and lookup tables; call after filling
   std::unordered_map<std::string, int> stateIndex;
-  std::vector<std::vector<int>> transitionsFrom;  // by state index, then "*" ones last
+  // By state index, then the "*" ones last (but for those into the state itself, which never apply).
+  std::vector<std::vector<int>> transitionsFrom;
 };
 
 std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& doc, const std::string& name);
@@ -145,7 +151,11 @@ class Animator final : public Component {
   // The index of the current state in the controller's states, -1 before the first.
   int CurrentStateIndex() const { return state_; }
   // How fast the current state plays: its speed times its speed parameter.
-  float EffectiveSpeed() const;
+  float EffectiveSpeed() const {
+    if (state_ < 0) return 1;
+    const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
+    return s.speedParamIndex >= 0 ? s.speed * params_[static_cast<std::size_t>(s.speedParamIndex)] : s.speed;
+  }
   // A held animator keeps its state's time where it is this frame: the object stays put, while hooks,
   // events and transitions go on as ever. Whoever holds it says so again each frame it should stay.
   void SetHeld(bool held) { held_ = held; }

@@ -60,6 +60,9 @@ struct Quat {
 inline bool SameBits(float a, float b) {
   return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
+inline bool SameBits(Vec2 a, Vec2 b) {
+  return SameBits(a.x, b.x) && SameBits(a.y, b.y);
+}
 inline bool SameBits(Vec3 a, Vec3 b) {
   return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Animator.h"
 #include "platform/SceneObject.h"
@@ -64,11 +65,21 @@ Box AreaBox(const Area& a) {
   return {{(a.x0 + a.x1) / 2, (a.z0 + a.z1) / 2}, {1, 0}, (a.x1 - a.x0) / 2, (a.z1 - a.z0) / 2};
 }
 
-// The key at or before time t: the stretch from it to the next is the one the car is on.
-std::size_t KeyAt(const AnimState& s, float t) {
-  auto it = std::upper_bound(s.position.begin(), s.position.end(), t,
+// The key at or before time t: the stretch from it to the next is the one the car is on. The key `near`
+// (where the car was a moment ago) and the one after it are tried before the search: a car passes a
+// key only every few frames.
+std::size_t KeyAt(const AnimState& s, float t, std::size_t near) {
+  const auto& keys = s.position;
+  // Exactly the key the search finds: the last one whose time is not after t, or the first.
+  auto is = [&](std::size_t k) {
+    return k < keys.size() && (k == 0 || !(t < keys[k].time)) &&
+           (k + 1 >= keys.size() || t < keys[k + 1].time);
+  };
+  if (is(near)) return near;
+  if (is(near + 1)) return near + 1;
+  auto it = std::upper_bound(keys.begin(), keys.end(), t,
                              [](float time, const AnimKey3& k) { return time < k.time; });
-  return it == s.position.begin() ? 0 : static_cast<std::size_t>(it - s.position.begin()) - 1;
+  return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
 Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
@@ -119,11 +130,19 @@ float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k, float
 }
 
 // The time at which the car has driven `d` along the way (passing over the times it stands); the
-// state's length beyond its end.
-float TimeAtDistance(const Traffic::Way& w, const AnimState& s, float d) {
-  auto it = std::upper_bound(w.distance.begin(), w.distance.end(), d);
-  if (it == w.distance.end()) return s.length;
-  std::size_t k = static_cast<std::size_t>(it - w.distance.begin());
+// state's length beyond its end. `d` lies a little beyond key `near`: the keys after it are tried first.
+float TimeAtDistance(const Traffic::Way& w, const AnimState& s, float d, std::size_t near) {
+  const auto& distance = w.distance;
+  // Exactly the key the search finds: the first driven past `d`.
+  auto first = [&](std::size_t i) {
+    return i <= distance.size() && (i == 0 || !(d < distance[i - 1])) &&
+           (i == distance.size() || d < distance[i]);
+  };
+  std::size_t k = near + 1;
+  while (k < near + 4 && !first(k)) ++k;
+  if (k == near + 4)
+    k = static_cast<std::size_t>(std::upper_bound(distance.begin(), distance.end(), d) - distance.begin());
+  if (k == distance.size()) return s.length;
   if (k == 0) return 0;
   --k;
   float run = w.distance[k + 1] - w.distance[k];
@@ -200,7 +219,7 @@ int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
     }
     out[n++] = Piece{a, b, along, ta, tb, halfWidth_};
   };
-  std::size_t k = KeyAt(s, t0);
+  std::size_t k = KeyAt(s, t0, c.key);
   while (true) {
     float ta = std::max(t0, keys[k].time);
     if (k + 1 >= keys.size()) {
@@ -217,23 +236,32 @@ int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
 }
 
 void Traffic::Hold(Claim& c, float from, float to) {
+  Piece piece[kMaxBoxes];
+  int pieces = 1;
   if (c.s && c.s->position.size() >= 2) {
-    c.pieces = Sweep(c, from, to, c.piece);
+    pieces = Sweep(c, from, to, piece);
   } else {
     // No way to follow: the car is where it stands.
     Vec2 p = Flat(c.transform->LocalPosition());
-    c.piece[0] =
+    piece[0] =
         Piece{p, p, Unit(Flat(c.transform->LocalRotation().Rotate({0, 0, 1})), {0, 1}), from, to, halfWidth_};
-    c.pieces = 1;
   }
+  // A car standing in a space holds the same pieces frame after frame, only at later times: their
+  // boxes stay as they were.
+  bool same = pieces == c.pieces;
+  for (int i = 0; same && i < pieces; ++i)
+    same = SameBits(piece[i].a, c.piece[i].a) && SameBits(piece[i].b, c.piece[i].b) &&
+           SameBits(piece[i].along, c.piece[i].along) && SameBits(piece[i].halfWidth, c.piece[i].halfWidth);
+  std::copy(piece, piece + pieces, c.piece);
+  c.pieces = pieces;
   c.from = from;
   c.to = to;
-  Bound(c);
+  Bound(c, same ? 0 : pieces);
 }
 
-void Traffic::Bound(Claim& c) {
+void Traffic::Bound(Claim& c, int fresh) {
   for (int i = 0; i < c.pieces; ++i) {
-    c.box[i] = BoxOf(c.piece[i]);
+    if (i < fresh) c.box[i] = BoxOf(c.piece[i]);
     c.bounds = i == 0 ? BoundsOf(c.box[0]) : Union(c.bounds, BoundsOf(c.box[i]));
   }
   bounds_[static_cast<std::size_t>(&c - claims_.data())] = c.bounds;
@@ -243,13 +271,16 @@ void Traffic::Bound(Claim& c) {
 void Traffic::Shorten(Claim& c, float next) {
   int drop = 0;
   while (drop + 1 < c.pieces && c.piece[drop].tb <= next) ++drop;
-  if (drop > 0) std::copy(c.piece + drop, c.piece + c.pieces, c.piece);
+  if (drop > 0) {
+    std::copy(c.piece + drop, c.piece + c.pieces, c.piece);
+    std::copy(c.box + drop, c.box + c.pieces, c.box);
+  }
   c.pieces -= drop;
   Piece& first = c.piece[0];
-  first.a = Flat(PositionAt(*c.s, KeyAt(*c.s, next), next));
+  first.a = Flat(PositionAt(*c.s, KeyAt(*c.s, next, c.key), next));
   first.ta = next;
   c.from = next;
-  Bound(c);
+  Bound(c, 1);  // the pieces after the first are as they were
 }
 
 int Traffic::Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const {
@@ -270,11 +301,13 @@ bool Traffic::Hits(const Box* boxes, int n, const Area& bounds, const Claim& oth
   return false;
 }
 
-int Traffic::Blocker(int id, float t0, float t1) {
+int Traffic::Blocker(int id, float t0, float t1, int first) {
   Claim& me = claims_[static_cast<std::size_t>(id)];
   Box* boxes = me.want;
   const int n = me.wanted = Region(me, t0, t1, boxes, me.wantBounds);
   const Area& bounds = me.wantBounds;
+  if (first >= 0 && first != id && Hits(boxes, n, bounds, claims_[static_cast<std::size_t>(first)]))
+    return first;
   for (std::size_t i = 0; i < bounds_.size(); ++i)
     if (Overlap(bounds, bounds_[i]) && static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i]))
       return static_cast<int>(i);
@@ -305,6 +338,8 @@ bool Traffic::MayDrive(int id, float dt) {
     if (c.s && (c.s->position.size() < 2 || c.s->loop)) c.s = nullptr;
     c.way = c.s ? &WayOf(*c.s) : nullptr;
     c.blocker = -1;
+    c.key = 0;
+    c.nextTime = c.fromTime = std::numeric_limits<float>::quiet_NaN();
     float now = c.s ? std::min(a.CurrentStateTime(), c.s->length) : 0;
     Hold(c, now, now);
   }
@@ -313,8 +348,13 @@ bool Traffic::MayDrive(int id, float dt) {
   const Way& w = *c.way;
   float now = std::min(a.CurrentStateTime(), s.length);
   float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), s.length);
-  std::size_t kNext = KeyAt(s, next);
-  float dNow = DistanceAt(w, s, KeyAt(s, now), now), dNext = DistanceAt(w, s, kNext, next);
+  // Where the car stands was mostly worked out the frame before, as where it would be.
+  float dNow = SameBits(now, c.nextTime) ? c.nextDistance : DistanceAt(w, s, KeyAt(s, now, c.key), now);
+  std::size_t kNext = KeyAt(s, next, c.key);
+  float dNext = DistanceAt(w, s, kNext, next);
+  c.key = kNext;
+  c.nextTime = next;
+  c.nextDistance = dNext;
   // Standing (in a space, before leaving it or after parking), a car holds where it stands and no
   // more: the road it will take is claimed as it sets off.
   if (dNext - dNow < 1e-5f) {
@@ -331,24 +371,37 @@ bool Traffic::MayDrive(int id, float dt) {
       return false;
     }
   }
-  float need = TimeAtDistance(w, s, dNext + kGap);
+  float need = TimeAtDistance(w, s, dNext + kGap, kNext);
   int turn = w.nextTurn[kNext];
   if (turn >= 0 && w.distance[static_cast<std::size_t>(turn)] - dNext <= kTurnReach) {
     float turnAt = w.distance[static_cast<std::size_t>(turn)];
-    need = std::max(need, TimeAtDistance(w, s, turnAt + kGap));
+    need = std::max(need, TimeAtDistance(w, s, turnAt + kGap, kNext));
     // The turn into a parking space: the space with it, so that a car never turns in while the one
     // before it is still backing out.
     if (turnAt + kLastStretch >= w.distance.back()) need = s.length;
   }
   if (need <= c.to) {
-    if (dNext - DistanceAt(w, s, KeyAt(s, c.from), c.from) > kBehind) Shorten(c, next);
+    if (!SameBits(c.from, c.fromTime)) {
+      c.fromTime = c.from;
+      c.fromDistance = DistanceAt(w, s, KeyAt(s, c.from, kNext), c.from);
+    }
+    if (dNext - c.fromDistance > kBehind) Shorten(c, next);
     return true;
   }
   // No further than the car will get soon: a car does not hold much road it will not use for a while.
-  float want = std::min(TimeAtDistance(w, s, DistanceAt(w, s, KeyAt(s, need), need) + kReach),
+  std::size_t kNeed = KeyAt(s, need, kNext);
+  float want = std::min(TimeAtDistance(w, s, DistanceAt(w, s, kNeed, need) + kReach, kNeed),
                         std::max(need, next + kReachTime));
-  int blocker = Blocker(id, now, want);
-  if (blocker != -1 && want > need) blocker = Blocker(id, now, want = need);
+  int blocker;
+  if (want > need) {
+    // Only whether anything is in the way of the longer claim counts: the car it met there last
+    // time, most often the one it follows, is asked first.
+    int ahead = Blocker(id, now, want, c.ahead);
+    if (ahead >= 0) c.ahead = ahead;
+    blocker = ahead == -1 ? -1 : Blocker(id, now, want = need);
+  } else {
+    blocker = Blocker(id, now, want);
+  }
   if (blocker == -1) {
     Hold(c, next, want);
     c.blocker = -1;

@@ -12,6 +12,7 @@
 // never stands half turned in the way of another; the turn into a parking space is claimed with the
 // space. A car's way is the position track of its current animation state; everything is worked out in
 // the local space of the spawner whose children the cars are.
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -90,11 +91,17 @@ class Traffic {
     const AnimState* s = nullptr;
     const Way* way = nullptr;
     float from = 0, to = 0;  // of the state's time
+    // Worked out before, for the frame after: the key the car was at, the distance driven at the time
+    // it was to reach, and at `from`.
+    std::size_t key = 0;
+    float nextTime = std::numeric_limits<float>::quiet_NaN(), nextDistance = 0;
+    float fromTime = std::numeric_limits<float>::quiet_NaN(), fromDistance = 0;
     int pieces = 0;
     Piece piece[kMaxBoxes];
     Box box[kMaxBoxes];  // of the pieces
     Area bounds;
     unsigned version = 0;  // changes whenever the claim does
+    int ahead = -1;        // the car last found in the way of a longer claim
     // While it waits: the car in its way, and that car's claim as it was; -2 for a give-way. And the
     // way it waits to claim, from the time it waits at.
     int blocker = -1;
@@ -114,10 +121,11 @@ class Traffic {
   void Hold(Claim& c, float from, float to);
   // From `next` on, as the car drives: the start of the claim moves up to where the car is.
   void Shorten(Claim& c, float next);
-  // -1 when the way from t0 to t1 is free, else the car in it (-2: the car gives way). Keeps the way
-  // it looked at in the claim.
-  int Blocker(int id, float t0, float t1);
-  void Bound(Claim& c);
+  // -1 when the way from t0 to t1 is free, else the car in it (-2: the car gives way): the first in the
+  // list, or `first` when that one is. Keeps the way it looked at in the claim.
+  int Blocker(int id, float t0, float t1, int first = -1);
+  // The boxes of the first `fresh` pieces made again (the others are as they were), and the bounds.
+  void Bound(Claim& c, int fresh);
   Box BoxOf(const Piece& p) const;
 
   float halfLength_, halfWidth_;
