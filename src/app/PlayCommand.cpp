@@ -118,7 +118,8 @@ int RunPlay(const PlayOptions& o) {
   bool windowed = !o.headless && HasDisplay();
   if (!o.headless && !windowed) why = "neither $DISPLAY nor $WAYLAND_DISPLAY is set";
   std::unique_ptr<SdlAudio> audio;
-  if (windowed) audio = std::make_unique<SdlAudio>(&log);
+  // The sound device opens once the first frame is drawn (or at the first sound): the splash has none.
+  if (windowed) audio = std::make_unique<SdlAudio>(&log, false);
   GameOptions go;
   go.store = o.store;
   if (!o.locale.empty()) go.locale = o.locale;
@@ -191,6 +192,7 @@ int RunPlay(const PlayOptions& o) {
   auto start = std::chrono::steady_clock::now();
   window->Run([&] {
     if (timings) timings->StepEnded(engine.CurrentScene(), SceneFlowTimings::Clock::now());
+    if (audio && window->FramesDrawn() > 0) audio->Open();
     double ran = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (gStop || (o.seconds > 0 && ran >= o.seconds)) window->Close();
   });

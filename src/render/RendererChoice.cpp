@@ -24,4 +24,21 @@ bool IsSoftwareGl(std::string_view glRenderer) {
   return false;
 }
 
+bool GraphicsDeviceFound(const std::filesystem::path& dev) {
+#if defined(__linux__)
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dev, ec)) return true;
+  for (const char* node : {"nvidiactl", "nvidia0", "dxg"})
+    if (std::filesystem::exists(dev / node, ec)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(dev / "dri", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("card") || name.starts_with("renderD")) return true;
+  }
+  return false;
+#else
+  (void)dev;
+  return true;
+#endif
+}
+
 }  // namespace fc

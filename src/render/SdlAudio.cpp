@@ -29,7 +29,13 @@ void QuietenAlsa() {
 
 }  // namespace
 
-SdlAudio::SdlAudio(Log* log) : log_(log) {
+SdlAudio::SdlAudio(Log* log, bool openNow) : log_(log) {
+  if (openNow) Open();
+}
+
+void SdlAudio::Open() {
+  if (tried_) return;
+  tried_ = true;
   QuietenAlsa();
   auto silent = [this](const char* why) {
     if (log_) log_->Write(std::string("No sound device found (") + why + "): the game plays silent");
@@ -57,7 +63,8 @@ SdlAudio::SdlAudio(Log* log) : log_(log) {
     for (std::size_t i = 0; i < mono.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[i];
     clips_[name] = std::move(stereo);
   }
-  Mix_MasterVolume(MIX_MAX_VOLUME);
+  // A listener volume set before the device was open holds.
+  Mix_MasterVolume(static_cast<int>(std::lround(listener_ * MIX_MAX_VOLUME)));
 }
 
 SdlAudio::~SdlAudio() {
@@ -79,6 +86,7 @@ void SdlAudio::Play(std::string_view clip, float fromSeconds, float volume) {
     }
     return;
   }
+  Open();
   if (!open_) return;
   const std::vector<std::int16_t>& pcm = clips_[name];
   int frames = static_cast<int>(pcm.size() / 2);

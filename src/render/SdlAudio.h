@@ -18,7 +18,9 @@ class Log;
 
 class SdlAudio final : public Audio {
  public:
-  explicit SdlAudio(Log* log);
+  // With `openNow` false the device is opened by Open, or by the first play: opening it (and making
+  // the effects' samples) takes milliseconds that a window's first frame need not wait for.
+  explicit SdlAudio(Log* log, bool openNow = true);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -27,6 +29,8 @@ class SdlAudio final : public Audio {
   void SetListenerVolume(float volume) override;
   float ListenerVolume() const override { return listener_; }
 
+  // Opens the sound device, once: later calls do nothing.
+  void Open();
   bool DeviceOpen() const { return open_; }
   // Plays that reached the device (for tests) and plays of clips no effect has.
   int Started() const { return started_; }
@@ -34,6 +38,7 @@ class SdlAudio final : public Audio {
 
  private:
   Log* log_;
+  bool tried_ = false;  // Open has run
   bool open_ = false;
   bool sdlStarted_ = false;
   int rate_ = 44100;

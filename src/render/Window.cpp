@@ -47,6 +47,10 @@ SDL_Renderer* MakeRenderer(SDL_Window* w, RendererKind kind, bool vsync, std::st
     note = "SDL's software renderer, as asked";
     return SoftwareRenderer(w);
   }
+  if (kind == RendererKind::Auto && !GraphicsDeviceFound()) {
+    note = "SDL's software renderer: no graphics device was found, so OpenGL here would be emulated";
+    return SoftwareRenderer(w);
+  }
   SDL_Renderer* r =
       SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
   if (!r) {

@@ -1,6 +1,9 @@
 // How the window keeps its beat and which renderer it draws with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "render/FramePacer.h"
 #include "render/RendererChoice.h"
 
@@ -71,6 +74,32 @@ TEST(RendererChoice, OpenGlThatTheProcessorEmulatesIsToldFromAGpu) {
   EXPECT_EQ(ParseRendererKind("accelerated"), RendererKind::Accelerated);
   EXPECT_EQ(ParseRendererKind("opengl"), std::nullopt);
 }
+
+#if defined(__linux__)
+TEST(RendererChoice, AGraphicsDeviceIsFoundByItsNodeInTheDeviceFolder) {
+  namespace fs = std::filesystem;
+  const fs::path dev = fs::path(::testing::TempDir()) / "renderer-choice-dev";
+  struct Case {
+    std::vector<std::string> nodes;
+    bool found;
+  };
+  for (const Case& c :
+       {Case{{}, false}, Case{{"null", "tty0", "dri/by-path"}, false}, Case{{"dri/renderD128"}, true},
+        Case{{"dri/card0"}, true}, Case{{"nvidiactl"}, true}, Case{{"dxg"}, true}}) {
+    fs::remove_all(dev);
+    fs::create_directories(dev);
+    for (const std::string& n : c.nodes) {
+      fs::create_directories((dev / n).parent_path());
+      std::ofstream(dev / n).put('x');
+    }
+    SCOPED_TRACE(c.nodes.empty() ? "none" : c.nodes.front());
+    EXPECT_EQ(GraphicsDeviceFound(dev), c.found);
+  }
+  fs::remove_all(dev);
+  // No folder to look in: nothing is known, and the renderer is probed as before.
+  EXPECT_TRUE(GraphicsDeviceFound(dev));
+}
+#endif
 
 }  // namespace
 }  // namespace fc::test

@@ -174,6 +174,16 @@ TEST(Sound, TheDevicePlaysFromATimeAndKeepsTheListenerVolume) {
     audio.SetListenerVolume(3);
     EXPECT_EQ(audio.ListenerVolume(), 1);
   }
+  {
+    // Opened later: by the first sound, which still plays, with the volume set before.
+    SdlAudio audio(&log, false);
+    EXPECT_FALSE(audio.DeviceOpen());
+    audio.SetListenerVolume(0.5f);
+    audio.Play("cash", 0, 1);
+    EXPECT_TRUE(audio.DeviceOpen());
+    EXPECT_EQ(audio.Started(), 1);
+    EXPECT_EQ(audio.ListenerVolume(), 0.5f);
+  }
   unsetenv("SDL_AUDIODRIVER");
 }
 
