@@ -1,7 +1,9 @@
 #include "station/Traffic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/Animator.h"
@@ -308,9 +310,24 @@ int Traffic::Blocker(int id, float t0, float t1, int first) {
   const Area& bounds = me.wantBounds;
   if (first >= 0 && first != id && Hits(boxes, n, bounds, claims_[static_cast<std::size_t>(first)]))
     return first;
-  for (std::size_t i = 0; i < bounds_.size(); ++i)
-    if (Overlap(bounds, bounds_[i]) && static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i]))
-      return static_cast<int>(i);
+  // The bounds of every claim are tested in runs of 32 without a branch each, and only those that
+  // meet are looked at, in the same order.
+  const Area mine = bounds;
+  const Area* all = bounds_.data();
+  const std::size_t count = bounds_.size();
+  for (std::size_t base = 0; base < count; base += 32) {
+    const std::size_t end = std::min(count, base + 32);
+    std::uint32_t meets = 0;
+    for (std::size_t i = base; i < end; ++i) {
+      const Area& b = all[i];
+      bool overlap = (mine.x0 < b.x1) & (b.x0 < mine.x1) & (mine.z0 < b.z1) & (b.z0 < mine.z1);
+      meets |= static_cast<std::uint32_t>(overlap) << (i - base);
+    }
+    for (; meets != 0; meets &= meets - 1) {
+      std::size_t i = base + static_cast<std::size_t>(std::countr_zero(meets));
+      if (static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i])) return static_cast<int>(i);
+    }
+  }
   for (const GiveWay& g : giveWays_) {
     // A car already on the road, even in part, goes on: it was let in.
     if (!Overlap(bounds, g.merge) || Overlap(boxes[0], AreaBox(g.road))) continue;

@@ -96,10 +96,8 @@ class Traffic {
     std::size_t key = 0;
     float nextTime = std::numeric_limits<float>::quiet_NaN(), nextDistance = 0;
     float fromTime = std::numeric_limits<float>::quiet_NaN(), fromDistance = 0;
+    // (What every frame reads comes first, together, before the pieces and boxes.)
     int pieces = 0;
-    Piece piece[kMaxBoxes];
-    Box box[kMaxBoxes];  // of the pieces
-    Area bounds;
     unsigned version = 0;  // changes whenever the claim does
     int ahead = -1;        // the car last found in the way of a longer claim
     // While it waits: the car in its way, and that car's claim as it was; -2 for a give-way. And the
@@ -108,6 +106,9 @@ class Traffic {
     unsigned blockerVersion = 0;
     float waitsAt = -1;
     int wanted = 0;
+    Area bounds;
+    Piece piece[kMaxBoxes];
+    Box box[kMaxBoxes];  // of the pieces
     Box want[kMaxBoxes];
     Area wantBounds;
   };
