@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Animator.h"
 #include "platform/SceneObject.h"
@@ -167,6 +170,7 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
     id = static_cast<int>(claims_.size());
     claims_.emplace_back();
     bounds_.emplace_back();
+    reach_.emplace_back();
   }
   Claim& c = claims_[static_cast<std::size_t>(id)];
   c = Claim{};
@@ -179,7 +183,7 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
 void Traffic::Leave(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= claims_.size()) return;
   claims_[static_cast<std::size_t>(id)] = Claim{};
-  bounds_[static_cast<std::size_t>(id)] = kNowhere;
+  SetBounds(static_cast<std::size_t>(id), kNowhere);
   free_.push_back(id);
 }
 
@@ -238,6 +242,22 @@ int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
 }
 
 void Traffic::Hold(Claim& c, float from, float to) {
+  // A car standing inside one stretch of its way, where it stood the frame before: the one piece it
+  // holds is the one the sweep would make again, only at a later time.
+  if (from == to && c.pieces == 1 && c.s && c.s->position.size() >= 2) {
+    const auto& keys = c.s->position;
+    std::size_t k = KeyAt(*c.s, from, c.key);
+    if (k + 1 < keys.size() && keys[k].time < from && from < keys[k + 1].time) {
+      Vec2 p = Flat(PositionAt(*c.s, k, from));
+      Piece& only = c.piece[0];
+      if (SameBits(p, only.a) && SameBits(p, only.b) && SameBits(c.way->along[k], only.along) &&
+          SameBits(halfWidth_, only.halfWidth)) {
+        only.ta = only.tb = c.from = c.to = from;
+        ++c.version;  // its bounds and box stay as they are
+        return;
+      }
+    }
+  }
   Piece piece[kMaxBoxes];
   int pieces = 1;
   if (c.s && c.s->position.size() >= 2) {
@@ -266,7 +286,7 @@ void Traffic::Bound(Claim& c, int fresh) {
     if (i < fresh) c.box[i] = BoxOf(c.piece[i]);
     c.bounds = i == 0 ? BoundsOf(c.box[0]) : Union(c.bounds, BoundsOf(c.box[i]));
   }
-  bounds_[static_cast<std::size_t>(&c - claims_.data())] = c.bounds;
+  SetBounds(static_cast<std::size_t>(&c - claims_.data()), c.bounds);
   ++c.version;
 }
 
@@ -283,6 +303,11 @@ void Traffic::Shorten(Claim& c, float next) {
   first.ta = next;
   c.from = next;
   Bound(c, 1);  // the pieces after the first are as they were
+}
+
+void Traffic::SetBounds(std::size_t i, const Area& a) {
+  bounds_[i] = a;
+  reach_[i] = Reach{{a.x1, a.z1, -a.x0, -a.z0}};
 }
 
 int Traffic::Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const {
@@ -313,16 +338,24 @@ int Traffic::Blocker(int id, float t0, float t1, int first) {
   // The bounds of every claim are tested in runs of 32 without a branch each, and only those that
   // meet are looked at, in the same order.
   const Area mine = bounds;
-  const Area* all = bounds_.data();
   const std::size_t count = bounds_.size();
   for (std::size_t base = 0; base < count; base += 32) {
     const std::size_t end = std::min(count, base + 32);
     std::uint32_t meets = 0;
+#if defined(__SSE2__)
+    const Reach* all = reach_.data();
+    const __m128 p = _mm_set_ps(-mine.z1, -mine.x1, mine.z0, mine.x0);
+    std::uint32_t bit = 1;
+    for (std::size_t i = base; i < end; ++i, bit <<= 1)
+      meets |= _mm_movemask_ps(_mm_cmplt_ps(p, _mm_load_ps(all[i].v))) == 0xF ? bit : 0u;
+#else
+    const Area* all = bounds_.data();
     for (std::size_t i = base; i < end; ++i) {
       const Area& b = all[i];
       bool overlap = (mine.x0 < b.x1) & (b.x0 < mine.x1) & (mine.z0 < b.z1) & (b.z0 < mine.z1);
       meets |= static_cast<std::uint32_t>(overlap) << (i - base);
     }
+#endif
     for (; meets != 0; meets &= meets - 1) {
       std::size_t i = base + static_cast<std::size_t>(std::countr_zero(meets));
       if (static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i])) return static_cast<int>(i);
