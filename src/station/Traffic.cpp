@@ -170,7 +170,8 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
     id = static_cast<int>(claims_.size());
     claims_.emplace_back();
     bounds_.emplace_back();
-    reach_.emplace_back();
+    if (reach_[0].size() < claims_.size())
+      for (auto& side : reach_) side.resize(side.size() + 4, -std::numeric_limits<float>::infinity());
   }
   Claim& c = claims_[static_cast<std::size_t>(id)];
   c = Claim{};
@@ -307,7 +308,10 @@ void Traffic::Shorten(Claim& c, float next) {
 
 void Traffic::SetBounds(std::size_t i, const Area& a) {
   bounds_[i] = a;
-  reach_[i] = Reach{{a.x1, a.z1, -a.x0, -a.z0}};
+  reach_[0][i] = a.x1;
+  reach_[1][i] = a.z1;
+  reach_[2][i] = -a.x0;
+  reach_[3][i] = -a.z0;
 }
 
 int Traffic::Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const {
@@ -343,11 +347,15 @@ int Traffic::Blocker(int id, float t0, float t1, int first) {
     const std::size_t end = std::min(count, base + 32);
     std::uint32_t meets = 0;
 #if defined(__SSE2__)
-    const Reach* all = reach_.data();
-    const __m128 p = _mm_set_ps(-mine.z1, -mine.x1, mine.z0, mine.x0);
-    std::uint32_t bit = 1;
-    for (std::size_t i = base; i < end; ++i, bit <<= 1)
-      meets |= _mm_movemask_ps(_mm_cmplt_ps(p, _mm_load_ps(all[i].v))) == 0xF ? bit : 0u;
+    const __m128 x0 = _mm_set1_ps(mine.x0), z0 = _mm_set1_ps(mine.z0), x1 = _mm_set1_ps(-mine.x1),
+                 z1 = _mm_set1_ps(-mine.z1);
+    for (std::size_t i = base; i < end; i += 4) {
+      __m128 m = _mm_and_ps(_mm_cmplt_ps(x0, _mm_loadu_ps(reach_[0].data() + i)),
+                            _mm_cmplt_ps(z0, _mm_loadu_ps(reach_[1].data() + i)));
+      m = _mm_and_ps(m, _mm_cmplt_ps(x1, _mm_loadu_ps(reach_[2].data() + i)));
+      m = _mm_and_ps(m, _mm_cmplt_ps(z1, _mm_loadu_ps(reach_[3].data() + i)));
+      meets |= static_cast<std::uint32_t>(_mm_movemask_ps(m)) << (i - base);
+    }
 #else
     const Area* all = bounds_.data();
     for (std::size_t i = base; i < end; ++i) {

@@ -133,12 +133,10 @@ class Traffic {
   std::vector<GiveWay> giveWays_;
   std::vector<Claim> claims_;
   std::vector<Area> bounds_;  // of each claim, side by side for the search through all of them
-  // The same bounds as x1, z1, -x0, -z0: an area meets them when its x0, z0, -x1, -z1 are less, four
-  // comparisons at once.
-  struct alignas(16) Reach {
-    float v[4];
-  };
-  std::vector<Reach> reach_;
+  // The same bounds as x1, z1, -x0, -z0, each side of all claims in a row of its own (filled up to a
+  // multiple of four with sides that meet nothing): an area meets them when its x0, z0, -x1, -z1 are
+  // less, four claims at once.
+  std::vector<float> reach_[4];
   void SetBounds(std::size_t i, const Area& a);
   std::vector<int> free_;
   std::unordered_map<const AnimState*, Way> ways_;
