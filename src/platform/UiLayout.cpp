@@ -147,24 +147,31 @@ ScreenRect UiLayout::RectOf(const SceneObject& o, int screenW, int screenH, Text
 
 std::vector<UiElement> UiLayout::DrawOrder(const Scene& scene, int screenW, int screenH,
                                            TextMetrics* metrics) {
-  std::vector<Canvas*> canvases = scene.FindComponents<Canvas>(false);
-  // Only top-level canvases start a tree; a canvas inside another is drawn with its parent.
-  canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
-                                [](Canvas* c) {
-                                  for (SceneObject* p = c->Object().Parent(); p; p = p->Parent())
-                                    if (p->Get<Canvas>()) return true;
-                                  return false;
-                                }),
-                 canvases.end());
+  std::vector<UiElement> out;
+  DrawOrder(scene, screenW, screenH, metrics, out);
+  return out;
+}
+
+void UiLayout::DrawOrder(const Scene& scene, int screenW, int screenH, TextMetrics* metrics,
+                         std::vector<UiElement>& out) {
+  // Only active top-level canvases start a tree; a canvas inside another is drawn with its parent.
+  // The list keeps its room from call to call (the layout runs on the main thread only).
+  static std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Component* c : scene.ComponentsOf(typeid(Canvas))) {
+    if (!c->IsActive()) continue;
+    bool nested = false;
+    for (SceneObject* p = c->Object().Parent(); p && !nested; p = p->Parent()) nested = p->Get<Canvas>();
+    if (!nested) canvases.push_back(static_cast<Canvas*>(c));
+  }
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::vector<UiElement> out;
+  out.clear();
   for (Canvas* c : canvases) {
     float scale = ScaleFactor(*c, screenW, screenH);
     UnitRect full{0, 0, static_cast<float>(screenW) / scale, static_cast<float>(screenH) / scale};
     Walk(c->Object(), full, scale, screenH, 1.0f, true, metrics, out);
   }
-  return out;
 }
 
 SceneObject* UiLayout::HitTest(const Scene& scene, Vec2 point, int screenW, int screenH) {

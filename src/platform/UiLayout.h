@@ -37,6 +37,9 @@ class UiLayout {
   // elements are drawn over earlier ones.
   static std::vector<UiElement> DrawOrder(const Scene& scene, int screenW, int screenH,
                                           TextMetrics* metrics = nullptr);
+  // The same into `out`, which keeps its room: a renderer calling it every frame allocates nothing.
+  static void DrawOrder(const Scene& scene, int screenW, int screenH, TextMetrics* metrics,
+                        std::vector<UiElement>& out);
   // The topmost active button, toggle or slider under the point (top-left pixels), or null. Images and
   // labels that take hits block what lies beneath them.
   static SceneObject* HitTest(const Scene& scene, Vec2 point, int screenW, int screenH);

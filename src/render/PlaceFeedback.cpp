@@ -24,11 +24,13 @@ constexpr float kRise = 1.4f;        // and how far it rises, in units
 constexpr float kFarthest = 3.0f;    // pixels a unit: zoomed out further, nothing is drawn
 constexpr float kCoinVolume = 0.35f;
 
-std::vector<const ServicePlace*> Places(const Scene& scene) {
-  std::vector<const ServicePlace*> out;
-  for (const FuelPump* p : scene.FindComponents<FuelPump>(false)) out.push_back(p);
-  for (const Building* b : scene.FindComponents<Building>(false)) out.push_back(b);
-  return out;
+// The active pumps and buildings, into a list kept from frame to frame, so that a frame allocates nothing.
+void CollectPlaces(const Scene& scene, std::vector<const ServicePlace*>& out) {
+  out.clear();
+  for (Component* c : scene.ComponentsOf(typeid(FuelPump)))
+    if (c->IsActive()) out.push_back(static_cast<const FuelPump*>(c));
+  for (Component* c : scene.ComponentsOf(typeid(Building)))
+    if (c->IsActive()) out.push_back(static_cast<const Building*>(c));
 }
 
 const SceneObject* SpaceOf(const ServicePlace& place, int space) {
@@ -59,7 +61,7 @@ void PlaceFeedback::Notice(const Scene& scene, Ticks now) {
     rang_ = false;
   }
   bool paid = false;
-  for (const ServicePlace* place : Places(scene)) {
+  for (const ServicePlace* place : places_) {
     auto [it, first] = seen_.try_emplace(place, 0);
     // Numbers only grow at one place: a smaller one is a new place where an old one was.
     if (!place->Payments().empty() && place->Payments().back().number < it->second) {
@@ -91,10 +93,10 @@ void PlaceFeedback::Notice(const Scene& scene, Ticks now) {
   }
 }
 
-void PlaceFeedback::DrawRings(const Scene& scene, const Projection& proj, Ticks now) {
+void PlaceFeedback::DrawRings(const Projection& proj, Ticks now) {
   float r = std::clamp(proj.PixelsPerUnit() * 0.42f, 5.0f, 18.0f);
   const SDL_Color back{20, 28, 36, 170}, fill{112, 220, 120, 255}, rim{255, 255, 255, 200};
-  for (const ServicePlace* place : Places(scene)) {
+  for (const ServicePlace* place : places_) {
     const auto& services = place->Services();
     for (std::size_t k = 0; k < services.size(); ++k) {
       const ServicePlace::Service& s = services[k];
@@ -131,12 +133,13 @@ void PlaceFeedback::DrawRising(const Projection& proj, Ticks now) {
 
 void PlaceFeedback::Draw(const Scene& scene, int w, int h) {
   Ticks now = scene.GetEngine().Now();
+  CollectPlaces(scene, places_);
   Notice(scene, now);
   const Camera* cam = Camera::Main(scene);
   if (!cam) return;
   Projection proj = Projection::Of(*cam, w, h);
   if (proj.PixelsPerUnit() < kFarthest) return;
-  DrawRings(scene, proj, now);
+  DrawRings(proj, now);
   DrawRising(proj, now);
 }
 

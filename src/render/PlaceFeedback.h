@@ -45,12 +45,13 @@ class PlaceFeedback {
 
  private:
   void Notice(const Scene& scene, Ticks now);
-  void DrawRings(const Scene& scene, const Projection& proj, Ticks now);
+  void DrawRings(const Projection& proj, Ticks now);
   void DrawRising(const Projection& proj, Ticks now);
 
   FontLibrary& fonts_;
   std::unique_ptr<ShapeBatch> batch_;
   std::vector<Rising> rising_;
+  std::vector<const ServicePlace*> places_;  // this frame's, in a list that keeps its room
   std::unordered_map<const ServicePlace*, std::uint64_t> seen_;  // the last payment noticed at each place
   const Scene* scene_ = nullptr;
   Ticks lastCoin_ = 0;

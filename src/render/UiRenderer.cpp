@@ -282,7 +282,7 @@ UiRenderer::~UiRenderer() {
 }
 
 void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
-  order_ = UiLayout::DrawOrder(scene, screenW, screenH, &fonts_);
+  UiLayout::DrawOrder(scene, screenW, screenH, &fonts_, order_);
   DrawRange(0, order_.size(), 1, true, screenW, screenH);
   batch_.Flush();
 }
