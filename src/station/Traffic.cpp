@@ -197,21 +197,22 @@ std::vector<Box> Traffic::Claimed(int id) const {
   return {c.box, c.box + c.pieces};
 }
 
-int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
+int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out, float cut, Piece* cutOut,
+                   int* cutCount) const {
   const AnimState& s = *c.s;
   const Way& w = *c.way;
   const auto& keys = s.position;
   int n = 0;
-  auto add = [&](Vec2 a, Vec2 b, Vec2 along, float ta, float tb) {
-    if (n > 0) {
-      Piece& last = out[n - 1];
+  auto addTo = [&](Piece* to, int& count, Vec2 a, Vec2 b, Vec2 along, float ta, float tb) {
+    if (count > 0) {
+      Piece& last = to[count - 1];
       // A stretch on in the same direction lengthens the piece before it.
       if (Dot(last.along, along) > 0.9999f && (last.b - a).Length() < 1e-4f) {
         last.b = b;
         last.tb = tb;
         return;
       }
-      if (n == kMaxBoxes) {
+      if (count == kMaxBoxes) {
         // A way of many turns ahead: the last piece grows to a square round everything after it.
         Area all = Union(BoundsOf(BoxOf(last)), BoundsOf(BoxOf(Piece{a, b, along, ta, tb, halfWidth_})));
         Box wide = AreaBox(all);
@@ -224,11 +225,25 @@ int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out) const {
         return;
       }
     }
-    out[n++] = Piece{a, b, along, ta, tb, halfWidth_};
+    to[count++] = Piece{a, b, along, ta, tb, halfWidth_};
   };
+  auto add = [&](Vec2 a, Vec2 b, Vec2 along, float ta, float tb) { addTo(out, n, a, b, along, ta, tb); };
   std::size_t k = KeyAt(s, t0, c.key);
   while (true) {
     float ta = std::max(t0, keys[k].time);
+    // The shorter way ends on this stretch: it is the longer one so far, with this stretch up to `cut`.
+    if (cutOut && (k + 1 >= keys.size() || keys[k + 1].time > cut)) {
+      std::copy(out, out + n, cutOut);
+      *cutCount = n;
+      if (k + 1 >= keys.size()) {
+        Vec2 p = Flat(keys[k].value);
+        addTo(cutOut, *cutCount, p, p, w.along[k], ta, cut);
+      } else {
+        float tb = std::min(cut, keys[k + 1].time);
+        addTo(cutOut, *cutCount, Flat(PositionAt(s, k, ta)), Flat(PositionAt(s, k, tb)), w.along[k], ta, tb);
+      }
+      cutOut = nullptr;
+    }
     if (k + 1 >= keys.size()) {
       Vec2 p = Flat(keys[k].value);
       add(p, p, w.along[k], ta, t1);
@@ -282,6 +297,18 @@ void Traffic::Hold(Claim& c, float from, float to) {
   Bound(c, same ? 0 : pieces);
 }
 
+void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k) {
+  std::copy(way, way + n, c.piece);
+  Piece& first = c.piece[0];
+  first.ta = std::max(from, c.s->position[k].time);
+  first.a = Flat(PositionAt(*c.s, k, first.ta));
+  c.pieces = n;
+  c.from = from;
+  c.to = to;
+  std::copy(c.want + 1, c.want + n, c.box + 1);  // the boxes of the pieces after the first
+  Bound(c, 1);
+}
+
 void Traffic::Bound(Claim& c, int fresh) {
   for (int i = 0; i < c.pieces; ++i) {
     if (i < fresh) c.box[i] = BoxOf(c.piece[i]);
@@ -314,16 +341,6 @@ void Traffic::SetBounds(std::size_t i, const Area& a) {
   reach_[3][i] = -a.z0;
 }
 
-int Traffic::Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const {
-  Piece way[kMaxBoxes];
-  int n = Sweep(c, t0, t1, way);
-  for (int i = 0; i < n; ++i) {
-    out[i] = BoxOf(way[i]);
-    bounds = i == 0 ? BoundsOf(out[0]) : Union(bounds, BoundsOf(out[i]));
-  }
-  return n;
-}
-
 bool Traffic::Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const {
   if (!other.animator || !Overlap(bounds, other.bounds)) return false;
   for (int j = 0; j < other.pieces; ++j)
@@ -332,10 +349,14 @@ bool Traffic::Hits(const Box* boxes, int n, const Area& bounds, const Claim& oth
   return false;
 }
 
-int Traffic::Blocker(int id, float t0, float t1, int first) {
+int Traffic::Blocker(int id, const Piece* way, int n, int first) {
   Claim& me = claims_[static_cast<std::size_t>(id)];
   Box* boxes = me.want;
-  const int n = me.wanted = Region(me, t0, t1, boxes, me.wantBounds);
+  me.wanted = n;
+  for (int i = 0; i < n; ++i) {
+    boxes[i] = BoxOf(way[i]);
+    me.wantBounds = i == 0 ? BoundsOf(boxes[0]) : Union(me.wantBounds, BoundsOf(boxes[i]));
+  }
   const Area& bounds = me.wantBounds;
   if (first >= 0 && first != id && Hits(boxes, n, bounds, claims_[static_cast<std::size_t>(first)]))
     return first;
@@ -406,6 +427,16 @@ bool Traffic::MayDrive(int id, float dt) {
   const Way& w = *c.way;
   float now = std::min(a.CurrentStateTime(), s.length);
   float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), s.length);
+  // Standing on a stretch of its way that goes nowhere (at a pump, in a space) until after this frame:
+  // the car stays where it stood.
+  const auto& keys = s.position;
+  if (std::size_t k = c.key; k + 1 < keys.size() && keys[k].time <= now && next < keys[k + 1].time &&
+                             SameBits(w.distance[k], w.distance[k + 1])) {
+    c.nextTime = next;
+    c.nextDistance = w.distance[k];
+    if (c.from != now || c.to != now) Hold(c, now, now);
+    return true;
+  }
   // Where the car stands was mostly worked out the frame before, as where it would be.
   float dNow = SameBits(now, c.nextTime) ? c.nextDistance : DistanceAt(w, s, KeyAt(s, now, c.key), now);
   std::size_t kNext = KeyAt(s, next, c.key);
@@ -450,18 +481,35 @@ bool Traffic::MayDrive(int id, float dt) {
   std::size_t kNeed = KeyAt(s, need, kNext);
   float want = std::min(TimeAtDistance(w, s, DistanceAt(w, s, kNeed, need) + kReach, kNeed),
                         std::max(need, next + kReachTime));
-  int blocker;
+  // Both ways are swept at once; the one claimed in the end is the one searched last.
+  Piece longer[kMaxBoxes], shorter[kMaxBoxes];
+  const Piece* way = longer;
+  int pieces, blocker;
   if (want > need) {
     // Only whether anything is in the way of the longer claim counts: the car it met there last
     // time, most often the one it follows, is asked first.
-    int ahead = Blocker(id, now, want, c.ahead);
+    int cut = 0;
+    pieces = Sweep(c, now, want, longer, need, shorter, &cut);
+    int ahead = Blocker(id, longer, pieces, c.ahead);
     if (ahead >= 0) c.ahead = ahead;
-    blocker = ahead == -1 ? -1 : Blocker(id, now, want = need);
+    blocker = -1;
+    if (ahead != -1) {
+      want = need;
+      way = shorter;
+      pieces = cut;
+      blocker = Blocker(id, shorter, cut, -1);
+    }
   } else {
-    blocker = Blocker(id, now, want);
+    pieces = Sweep(c, now, want, longer);
+    blocker = Blocker(id, longer, pieces, -1);
   }
   if (blocker == -1) {
-    Hold(c, next, want);
+    // Where the car will be lies on the stretch it starts from now: the way from there is the one
+    // just searched, but for where its first piece begins.
+    if (next != want && (kNext == 0 || !(now < keys[kNext].time)))
+      HoldAfter(c, next, want, way, pieces, kNext);
+    else
+      Hold(c, next, want);
     c.blocker = -1;
     return true;
   }

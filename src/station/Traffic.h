@@ -112,19 +112,23 @@ class Traffic {
     Box want[kMaxBoxes];
     Area wantBounds;
   };
-  // The way from t0 to t1 as boxes, and their bounds.
-  int Region(const Claim& c, float t0, float t1, Box* out, Area& bounds) const;
   bool Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const;
 
   const Way& WayOf(const AnimState& s);
-  // The pieces covering the poses of the way from time t0 to t1.
-  int Sweep(const Claim& c, float t0, float t1, Piece* out) const;
+  // The pieces covering the poses of the way from time t0 to t1; with `cutOut`, also those from t0 to
+  // `cut` (no later than t1) in the same pass, `cutCount` of them.
+  int Sweep(const Claim& c, float t0, float t1, Piece* out, float cut = 0, Piece* cutOut = nullptr,
+            int* cutCount = nullptr) const;
   void Hold(Claim& c, float from, float to);
   // From `next` on, as the car drives: the start of the claim moves up to where the car is.
   void Shorten(Claim& c, float next);
-  // -1 when the way from t0 to t1 is free, else the car in it (-2: the car gives way): the first in the
-  // list, or `first` when that one is. Keeps the way it looked at in the claim.
-  int Blocker(int id, float t0, float t1, int first = -1);
+  // -1 when the way swept into `n` pieces is free, else the car in it (-2: the car gives way): the first
+  // in the list, or `first` when that one is. Keeps the boxes of the way it looked at in the claim.
+  int Blocker(int id, const Piece* way, int n, int first);
+  // Holds the way from `from` to `to`, where `way` (n pieces, their boxes in the claim's `want`) is the
+  // sweep of the way from an earlier time of the same stretch to `to`.
+  // The car is to be at `from` on the stretch from key `k`, the first of the way.
+  void HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k);
   // The boxes of the first `fresh` pieces made again (the others are as they were), and the bounds.
   void Bound(Claim& c, int fresh);
   Box BoxOf(const Piece& p) const;
