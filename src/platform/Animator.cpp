@@ -380,6 +380,16 @@ void Animator::Apply() {
   }
 }
 
+bool Animator::StandsStill(const AnimState& s) const {
+  // The pose last set was worked out on the stretch of the way from key posCursor_; while the time
+  // stays on that stretch and it goes nowhere (a car standing at a pump), the pose is the same.
+  const auto& k = s.position;
+  if (!s.scale.empty() || posCursor_ + 1 >= k.size()) return false;
+  float t = time_ <= s.length ? time_ : s.length;
+  return k[posCursor_].time <= t && t < k[posCursor_ + 1].time &&
+         SameBits(k[posCursor_].value, k[posCursor_ + 1].value);
+}
+
 bool Animator::ConditionsHold(const AnimTransition& t) const {
   for (const AnimCondition& c : t.conditions) {
     float v = c.paramIndex >= 0 ? params_[static_cast<std::size_t>(c.paramIndex)] : 0;
@@ -440,7 +450,7 @@ void Animator::OnAnimate(float dt) {
   // A state played to its end holds its last pose (a parked car), and so does one held where it is (a
   // car waiting in traffic): unless something else has moved the object since, there is nothing to set
   // again.
-  bool still = time_ == prev || (prev >= s->length && time_ >= s->length);
+  bool still = time_ == prev || (prev >= s->length && time_ >= s->length) || StandsStill(*s);
   bool held = !s->loop && still && s->alpha.empty() && appliedState_ == state_ &&
               appliedVersion_ == Object().GetTransform().Version();
   if (!held) Apply();

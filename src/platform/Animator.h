@@ -179,6 +179,8 @@ class Animator final : public Component {
   void Leave();
   void Apply();
   void FireEvents(float from, float to);
+  // Whether setting the pose again would give the one set last, the time having moved on.
+  bool StandsStill(const AnimState& s) const;
   bool ConditionsHold(const AnimTransition& t) const;
   void ConsumeTriggers(const AnimTransition& t);
 
