@@ -204,6 +204,16 @@ void Animator::SetController(std::shared_ptr<const AnimController> c) {
   state_ = -1;
   pending_ = -1;
   hooks_.clear();
+  UpdateSpeed();
+}
+
+void Animator::UpdateSpeed() {
+  if (state_ < 0) {
+    speed_ = 1;
+    return;
+  }
+  const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
+  speed_ = s.speedParamIndex >= 0 ? s.speed * params_[static_cast<std::size_t>(s.speedParamIndex)] : s.speed;
 }
 
 void Animator::OnCreate() {
@@ -230,15 +240,19 @@ float Animator::ParamValue(std::string_view name) const {
 
 void Animator::SetFloat(std::string_view n, float v) {
   Param(n) = v;
+  UpdateSpeed();
 }
 void Animator::SetInteger(std::string_view n, int v) {
   Param(n) = static_cast<float>(v);
+  UpdateSpeed();
 }
 void Animator::SetBool(std::string_view n, bool v) {
   Param(n) = v ? 1.0f : 0.0f;
+  UpdateSpeed();
 }
 void Animator::SetTrigger(std::string_view n) {
   Param(n) = 1.0f;
+  UpdateSpeed();
 }
 float Animator::GetFloat(std::string_view n) const {
   return ParamValue(n);
@@ -300,6 +314,7 @@ void Animator::Enter(int state) {
   if (state < 0) return;
   Leave();
   state_ = state;
+  UpdateSpeed();
   time_ = 0;
   posCursor_ = 0;
   const AnimState& s = controller_->states[static_cast<std::size_t>(state)];
@@ -424,15 +439,14 @@ void Animator::ConsumeTriggers(const AnimTransition& t) {
   for (const AnimCondition& c : t.conditions)
     if (c.compare == AnimCompare::Triggered)
       (c.paramIndex >= 0 ? params_[static_cast<std::size_t>(c.paramIndex)] : Param(c.param)) = 0;
+  UpdateSpeed();
 }
 
 void Animator::OnAnimate(float dt) {
   if (!controller_ || state_ < 0) return;
   const AnimState* s = &controller_->states[static_cast<std::size_t>(state_)];
   float prev = time_;
-  float speed =
-      s->speedParamIndex >= 0 ? s->speed * params_[static_cast<std::size_t>(s->speedParamIndex)] : s->speed;
-  if (!held_) time_ += dt * speed;
+  if (!held_) time_ += dt * speed_;
   if (s->loop && s->length > 0 && time_ >= s->length) {
     FireEvents(prev, s->length);
     time_ = std::fmod(time_, s->length);

@@ -151,11 +151,7 @@ class Animator final : public Component {
   // The index of the current state in the controller's states, -1 before the first.
   int CurrentStateIndex() const { return state_; }
   // How fast the current state plays: its speed times its speed parameter.
-  float EffectiveSpeed() const {
-    if (state_ < 0) return 1;
-    const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
-    return s.speedParamIndex >= 0 ? s.speed * params_[static_cast<std::size_t>(s.speedParamIndex)] : s.speed;
-  }
+  float EffectiveSpeed() const { return speed_; }
   // A held animator keeps its state's time where it is this frame: the object stays put, while hooks,
   // events and transitions go on as ever. Whoever holds it says so again each frame it should stay.
   void SetHeld(bool held) { held_ = held; }
@@ -189,6 +185,10 @@ class Animator final : public Component {
   int state_ = -1;
   int pending_ = -1;
   float time_ = 0;
+  // EffectiveSpeed, worked out again whenever the state or a parameter changes: read every frame, it is
+  // kept beside the state's time.
+  float speed_ = 1;
+  void UpdateSpeed();
   std::vector<std::unique_ptr<StateHook>> hooks_;
   std::size_t posCursor_ = 0;
   // The state whose pose was set last, and the object's transform as that left it.

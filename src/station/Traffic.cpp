@@ -274,7 +274,7 @@ void Traffic::Hold(Claim& c, float from, float to) {
       }
     }
   }
-  Piece piece[kMaxBoxes];
+  Piece* piece = swept_;
   int pieces = 1;
   if (c.s && c.s->position.size() >= 2) {
     pieces = Sweep(c, from, to, piece);
@@ -482,7 +482,8 @@ bool Traffic::MayDrive(int id, float dt) {
   float want = std::min(TimeAtDistance(w, s, DistanceAt(w, s, kNeed, need) + kReach, kNeed),
                         std::max(need, next + kReachTime));
   // Both ways are swept at once; the one claimed in the end is the one searched last.
-  Piece longer[kMaxBoxes], shorter[kMaxBoxes];
+  Piece* longer = longer_;
+  Piece* shorter = shorter_;
   const Piece* way = longer;
   int pieces, blocker;
   if (want > need) {

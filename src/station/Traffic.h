@@ -142,6 +142,8 @@ class Traffic {
   // less, four claims at once.
   std::vector<float> reach_[4];
   void SetBounds(std::size_t i, const Area& a);
+  // Room for the ways swept each frame, kept here so that it is not cleared for every car.
+  Piece longer_[kMaxBoxes], shorter_[kMaxBoxes], swept_[kMaxBoxes];
   std::vector<int> free_;
   std::unordered_map<const AnimState*, Way> ways_;
 };
