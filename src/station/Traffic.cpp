@@ -70,10 +70,12 @@ Box AreaBox(const Area& a) {
   return {{(a.x0 + a.x1) / 2, (a.z0 + a.z1) / 2}, {1, 0}, (a.x1 - a.x0) / 2, (a.z1 - a.z0) / 2};
 }
 
+// (The small look-ups along a way below are made inline: each car asks several of them every frame,
+// and calls to them cost as much as their work.)
 // The key at or before time t: the stretch from it to the next is the one the car is on. The key `near`
 // (where the car was a moment ago) and the one after it are tried before the search: a car passes a
 // key only every few frames.
-std::size_t KeyAt(const AnimState& s, float t, std::size_t near) {
+[[gnu::always_inline]] inline std::size_t KeyAt(const AnimState& s, float t, std::size_t near) {
   const auto& keys = s.position;
   // Exactly the key the search finds: the last one whose time is not after t, or the first.
   auto is = [&](std::size_t k) {
@@ -87,7 +89,7 @@ std::size_t KeyAt(const AnimState& s, float t, std::size_t near) {
   return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
-Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
+[[gnu::always_inline]] inline Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
   const auto& keys = s.position;
   if (k + 1 >= keys.size()) return keys.back().value;
   float span = keys[k + 1].time - keys[k].time;
@@ -126,7 +128,8 @@ const Traffic::Way& Traffic::WayOf(const AnimState& s) {
 
 namespace {
 
-float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k, float t) {
+[[gnu::always_inline]] inline float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k,
+                                               float t) {
   const auto& keys = s.position;
   if (k + 1 >= keys.size()) return w.distance.back();
   float span = keys[k + 1].time - keys[k].time;
@@ -136,7 +139,8 @@ float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k, float
 
 // The time at which the car has driven `d` along the way (passing over the times it stands); the
 // state's length beyond its end. `d` lies a little beyond key `near`: the keys after it are tried first.
-float TimeAtDistance(const Traffic::Way& w, const AnimState& s, float d, std::size_t near) {
+[[gnu::always_inline]] inline float TimeAtDistance(const Traffic::Way& w, const AnimState& s, float d,
+                                                   std::size_t near) {
   const auto& distance = w.distance;
   // Exactly the key the search finds: the first driven past `d`.
   auto first = [&](std::size_t i) {
