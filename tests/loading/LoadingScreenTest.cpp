@@ -40,9 +40,15 @@ TEST(LoadingScreen, TheGameSceneIsAskedForOnlyAfterTheWaitWhileTheSpinnerTurnsAt
   t.Seconds(1.9);
   EXPECT_EQ(manager->Load(), nullptr) << "asked for before logoDuration";
   EXPECT_NEAR(Off(Turned(t), 290), 0, kPerFrame + 0.01f);
-  // The game scene loads on another thread while the spinner goes on turning, and replaces this one.
-  t.Seconds(0.2);
-  ASSERT_NE(manager->Load(), nullptr);
+  // The game scene loads on another thread while the spinner goes on turning, and replaces this one. A
+  // scene as small as this test's can be done a frame or two after it was asked for, and then the manager
+  // is gone with its scene: it is read only while its scene stands.
+  bool asked = false;
+  for (int i = 0; i < 12 && !asked; ++i) {
+    t.Frames(1);
+    asked = t.scene().Name() != "Loading" || manager->Load() != nullptr;
+  }
+  ASSERT_TRUE(asked) << "not asked for 0.2 s after logoDuration";
   for (int i = 0; i < 5000 && t.scene().Name() == "Loading"; ++i) {
     float before = Turned(t);
     t.Frames(1);
