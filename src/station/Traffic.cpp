@@ -161,6 +161,19 @@ namespace {
 
 }  // namespace
 
+void Traffic::SetKey(Claim& c, std::size_t k) {
+  c.key = k;
+  const auto& keys = c.s->position;
+  const auto& distance = c.way->distance;
+  if (k + 1 < keys.size() && SameBits(distance[k], distance[k + 1])) {
+    c.standFrom = keys[k].time;
+    c.standUntil = keys[k + 1].time;
+    c.standDistance = distance[k];
+  } else {
+    c.standFrom = std::numeric_limits<float>::infinity();
+  }
+}
+
 Box Traffic::BoxOf(const Piece& p) const {
   return {(p.a + p.b) * 0.5f, p.along, halfLength_ + (p.b - p.a).Length() / 2, p.halfWidth};
 }
@@ -422,6 +435,7 @@ bool Traffic::MayDrive(int id, float dt) {
     c.way = c.s ? &WayOf(*c.s) : nullptr;
     c.blocker = -1;
     c.key = 0;
+    if (c.s) SetKey(c, 0);
     c.nextTime = c.fromTime = std::numeric_limits<float>::quiet_NaN();
     float now = c.s ? std::min(a.CurrentStateTime(), c.s->length) : 0;
     Hold(c, now, now);
@@ -433,19 +447,18 @@ bool Traffic::MayDrive(int id, float dt) {
   float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), s.length);
   // Standing on a stretch of its way that goes nowhere (at a pump, in a space) until after this frame:
   // the car stays where it stood.
-  const auto& keys = s.position;
-  if (std::size_t k = c.key; k + 1 < keys.size() && keys[k].time <= now && next < keys[k + 1].time &&
-                             SameBits(w.distance[k], w.distance[k + 1])) {
+  if (c.standFrom <= now && next < c.standUntil) {
     c.nextTime = next;
-    c.nextDistance = w.distance[k];
+    c.nextDistance = c.standDistance;
     if (c.from != now || c.to != now) Hold(c, now, now);
     return true;
   }
+  const auto& keys = s.position;
   // Where the car stands was mostly worked out the frame before, as where it would be.
   float dNow = SameBits(now, c.nextTime) ? c.nextDistance : DistanceAt(w, s, KeyAt(s, now, c.key), now);
   std::size_t kNext = KeyAt(s, next, c.key);
   float dNext = DistanceAt(w, s, kNext, next);
-  c.key = kNext;
+  if (kNext != c.key) SetKey(c, kNext);
   c.nextTime = next;
   c.nextDistance = dNext;
   // Standing (in a space, before leaving it or after parking), a car holds where it stands and no

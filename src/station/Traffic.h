@@ -96,6 +96,9 @@ class Traffic {
     std::size_t key = 0;
     float nextTime = std::numeric_limits<float>::quiet_NaN(), nextDistance = 0;
     float fromTime = std::numeric_limits<float>::quiet_NaN(), fromDistance = 0;
+    // When the stretch from `key` goes nowhere: the times it starts and ends and the distance driven
+    // there, so that a standing car is let stand without reading its way; else a start after every end.
+    float standFrom = std::numeric_limits<float>::infinity(), standUntil = 0, standDistance = 0;
     // (What every frame reads comes first, together, before the pieces and boxes.)
     int pieces = 0;
     unsigned version = 0;  // changes whenever the claim does
@@ -132,6 +135,8 @@ class Traffic {
   // The boxes of the first `fresh` pieces made again (the others are as they were), and the bounds.
   void Bound(Claim& c, int fresh);
   Box BoxOf(const Piece& p) const;
+  // The car is on the stretch from key `k`.
+  static void SetKey(Claim& c, std::size_t k);
 
   float halfLength_, halfWidth_;
   std::vector<GiveWay> giveWays_;
