@@ -211,7 +211,7 @@ void Engine::RunFrame(Ticks dt) {
   if (!pendingLoad_.empty()) FinishPendingLoads();  // asked for between frames
   inFrame_ = true;
   now_ += dt;
-  delta_ = dt;
+  deltaSeconds_ = static_cast<float>(TicksToSeconds(dt));
   ++frames_;
   if (services_.log) services_.log->NewFrame();
   scheduler_.SetNow(now_);

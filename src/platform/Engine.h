@@ -121,7 +121,7 @@ class Engine {
   // One frame of `dt` game time. Does nothing while the app is paused.
   void RunFrame(Ticks dt);
   Ticks Now() const { return now_; }
-  float DeltaTime() const { return static_cast<float>(TicksToSeconds(delta_)); }
+  float DeltaTime() const { return deltaSeconds_; }
   std::int64_t FrameCount() const { return frames_; }
   bool InFrame() const { return inFrame_; }
 
@@ -176,7 +176,8 @@ class Engine {
   std::unordered_map<std::string, nlohmann::json> assetCache_;
   std::unordered_map<std::string, std::shared_ptr<const AnimController>> controllers_;
   Ticks now_ = 0;
-  Ticks delta_ = 0;
+  // The frame's time in seconds, worked out once a frame: every car asks for it.
+  float deltaSeconds_ = 0;
   std::int64_t frames_ = 0;
   bool inFrame_ = false;
   bool paused_ = false;
