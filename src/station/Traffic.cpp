@@ -287,6 +287,8 @@ void Traffic::Hold(Claim& c, float from, float to) {
           SameBits(halfWidth_, only.halfWidth)) {
         only.ta = only.tb = c.from = c.to = from;
         ++c.version;  // its bounds and box stay as they are
+        const Vec3 &start = keys[k].value, &end = keys[k + 1].value;
+        c.standsAt = start.x == end.x && start.y == end.y && start.z == end.z ? static_cast<int>(k) : -1;
         return;
       }
     }
@@ -308,6 +310,7 @@ void Traffic::Hold(Claim& c, float from, float to) {
     same = SameBits(piece[i].a, c.piece[i].a) && SameBits(piece[i].b, c.piece[i].b) &&
            SameBits(piece[i].along, c.piece[i].along) && SameBits(piece[i].halfWidth, c.piece[i].halfWidth);
   std::copy(piece, piece + pieces, c.piece);
+  c.standsAt = -1;
   c.pieces = pieces;
   c.from = from;
   c.to = to;
@@ -316,6 +319,7 @@ void Traffic::Hold(Claim& c, float from, float to) {
 
 void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k) {
   std::copy(way, way + n, c.piece);
+  c.standsAt = -1;
   Piece& first = c.piece[0];
   first.ta = std::max(from, c.s->position[k].time);
   first.a = Flat(PositionAt(*c.s, k, first.ta));
@@ -343,6 +347,7 @@ void Traffic::Shorten(Claim& c, float next) {
     std::copy(c.box + drop, c.box + c.pieces, c.box);
   }
   c.pieces -= drop;
+  c.standsAt = -1;
   Piece& first = c.piece[0];
   first.a = Flat(PositionAt(*c.s, KeyAt(*c.s, next, c.key), next));
   first.ta = next;
@@ -450,7 +455,15 @@ bool Traffic::MayDrive(int id, float dt) {
   if (c.standFrom <= now && next < c.standUntil) {
     c.nextTime = next;
     c.nextDistance = c.standDistance;
-    if (c.from != now || c.to != now) Hold(c, now, now);
+    if (c.from == now && c.to == now) return true;
+    if (c.standsAt == static_cast<int>(c.key) && c.standFrom < now) {
+      // What holding where it stands would come to: the same piece, at the time it is now.
+      Piece& only = c.piece[0];
+      only.ta = only.tb = c.from = c.to = now;
+      ++c.version;
+    } else {
+      Hold(c, now, now);
+    }
     return true;
   }
   const auto& keys = s.position;

@@ -99,6 +99,9 @@ class Traffic {
     // When the stretch from `key` goes nowhere: the times it starts and ends and the distance driven
     // there, so that a standing car is let stand without reading its way; else a start after every end.
     float standFrom = std::numeric_limits<float>::infinity(), standUntil = 0, standDistance = 0;
+    // The key of a stretch that starts and ends at the same point, when all the car holds is where it
+    // stands on it: the same at every time inside the stretch. Else -1.
+    int standsAt = -1;
     // (What every frame reads comes first, together, before the pieces and boxes.)
     int pieces = 0;
     unsigned version = 0;  // changes whenever the claim does
