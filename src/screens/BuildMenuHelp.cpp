@@ -149,7 +149,7 @@ void RowHelp::Refresh() {
     } else {
       const auto& profits = kind == "pump" ? mainField_->PumpsProfits : mainField_->BuildingsProfits;
       if (number >= 0 && static_cast<std::size_t>(number) < profits.size())
-        added = mainField_->BuiltIn(profits[static_cast<std::size_t>(number)]);
+        added = profits[static_cast<std::size_t>(number)];  // in the locale's notation since the start
     }
     gain_->text = added.empty() ? "" : "+" + WithoutBlank(added) + (car_ ? car_->text : "");
   }
@@ -224,7 +224,7 @@ bool AffordableBadge::AnythingAffordable(const MainField& m) {
         continue;
       }
       // A second construction waits for the first.
-      return !m.constructionUnderway && n < prices.size() && covers(m.BuiltIn(prices[n]));
+      return !m.constructionUnderway && n < prices.size() && covers(prices[n]);
     }
     return false;
   };
