@@ -224,6 +224,11 @@ std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols
   return out;
 }
 
+std::string_view WithoutTrailingBlanks(std::string_view amountText) {
+  while (!amountText.empty() && amountText.back() == ' ') amountText.remove_suffix(1);
+  return amountText;
+}
+
 void CheckWalletAmount(std::string_view amountText, const NumberSymbols& symbols) {
   const AmountFields f = Fields(amountText);
   const auto quoted = [&] { return "The amount '" + std::string(amountText) + "' "; };

@@ -68,6 +68,10 @@ std::string_view GetMaxMoney(std::string_view first, std::string_view second, co
 std::string FromBuiltIn(std::string_view commaText, const NumberSymbols& symbols);
 std::string NumberFromBuiltIn(std::string_view commaNumber, const NumberSymbols& symbols);
 
+// The amount text without the blanks it ends in: an amount of the empty suffix ends in its separator
+// ("620,00 "), which a label that writes more after it ("+620,00/car") leaves out.
+std::string_view WithoutTrailingBlanks(std::string_view amountText);
+
 // An amount the wallet takes in or pays out: a number that is not negative, one of the suffixes, and
 // nothing after the suffix but white space. Throws AmountFormatError (or DecimalFormatError for a number
 // the locale cannot read) for anything else: "-1 M", "1 ZZ", "1,5 kk", "5 k k".

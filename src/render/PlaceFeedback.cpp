@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Amount.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -39,9 +40,7 @@ const SceneObject* SpaceOf(const ServicePlace& place, int space) {
 
 // "+" and the amount as the money shows it, without the blank an amount with no suffix ends in.
 std::string PlusText(const ServicePlace::Payment& p) {
-  std::string t = p.amount;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  t = "+" + t;
+  std::string t = "+" + std::string(amount::WithoutTrailingBlanks(p.amount));
   if (p.times > 1) t += " x" + std::to_string(p.times);
   return t;
 }

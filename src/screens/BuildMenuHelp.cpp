@@ -15,8 +15,8 @@
 #include "platform/Registry.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
-#include "station/Building.h"
-#include "station/FuelPump.h"
+#include "station/PlaceKinds.h"
+#include "station/ServicePlace.h"
 
 namespace fc {
 
@@ -41,22 +41,17 @@ std::optional<double> ValueOf(const std::string& text, const NumberSymbols& symb
   return n->ToDouble() * std::pow(1000.0, rank);
 }
 
-std::string WithoutBlank(std::string t) {
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  return t;
-}
-
 Color Mix(Color a, Color b, float k) {
   return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a + (b.a - a.a) * k};
 }
 
-const ServicePlace* PlaceIn(const std::vector<SceneObject*>& list, int n) {
+// Place `n` of the kind once it is built, or nothing.
+const ServicePlace* PlaceIn(const MainField& m, const PlaceKind& kind, int n) {
+  const std::vector<SceneObject*>& list = m.*kind.places;
   if (n < 0 || static_cast<std::size_t>(n) >= list.size() || !list[static_cast<std::size_t>(n)])
     return nullptr;
-  SceneObject* o = list[static_cast<std::size_t>(n)];
-  if (!o->ActiveSelf()) return nullptr;
-  if (const FuelPump* p = o->Get<FuelPump>()) return p;
-  return o->Get<Building>();
+  const SceneObject* o = list[static_cast<std::size_t>(n)];
+  return o->ActiveSelf() ? kind.placeOn(*o) : nullptr;
 }
 
 }  // namespace
@@ -124,7 +119,7 @@ void RowHelp::OnCreate() {
 
 const ServicePlace* RowHelp::Place() const {
   if (!mainField_) return nullptr;
-  return PlaceIn(kind == "pump" ? mainField_->Pumps : mainField_->Buildings, number);
+  return PlaceIn(*mainField_, PlaceKindNamed(kind), number);
 }
 
 std::string RowHelp::Translated(const char* key) const {
@@ -147,11 +142,13 @@ void RowHelp::Refresh() {
     if (const ServicePlace* p = Place()) {
       added = p->startMoney;
     } else {
-      const auto& profits = kind == "pump" ? mainField_->PumpsProfits : mainField_->BuildingsProfits;
+      const std::vector<std::string>& profits = mainField_->*PlaceKindNamed(kind).profits;
       if (number >= 0 && static_cast<std::size_t>(number) < profits.size())
         added = profits[static_cast<std::size_t>(number)];  // in the locale's notation since the start
     }
-    gain_->text = added.empty() ? "" : "+" + WithoutBlank(added) + (car_ ? car_->text : "");
+    gain_->text = added.empty()
+                      ? ""
+                      : "+" + std::string(amount::WithoutTrailingBlanks(added)) + (car_ ? car_->text : "");
   }
   if (!waitMark_ || !wait_ || !price_) return;
   bool covered = true;
@@ -216,10 +213,11 @@ bool AffordableBadge::AnythingAffordable(const MainField& m) {
       return false;
     }
   };
-  auto offers = [&](const std::vector<SceneObject*>& places, const std::vector<std::string>& prices) {
+  auto offers = [&](const PlaceKind& kind) {
     // Rows open one after another: every built place's upgrade, and the build of the first one not built.
-    for (std::size_t n = 0; n < places.size(); ++n) {
-      if (const ServicePlace* p = PlaceIn(places, static_cast<int>(n))) {
+    const std::vector<std::string>& prices = m.*kind.buildPrices;
+    for (std::size_t n = 0; n < (m.*kind.places).size(); ++n) {
+      if (const ServicePlace* p = PlaceIn(m, kind, static_cast<int>(n))) {
         if (covers(p->upgradePrice)) return true;
         continue;
       }
@@ -228,7 +226,7 @@ bool AffordableBadge::AnythingAffordable(const MainField& m) {
     }
     return false;
   };
-  return offers(m.Pumps, m.PumpsBuldPrices) || offers(m.Buildings, m.BuildingsBuldPrices);
+  return offers(kPumpKind) || offers(kBuildingKind);
 }
 
 void AffordableBadge::OnFrame() {
