@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "station/Building.h"
 #include "station/FuelPump.h"
+#include "station/PlaceKinds.h"
 
 namespace fc {
 
@@ -88,23 +89,19 @@ class Player {
   // unbuilt place of each tab (rows open one after another) while no construction is under way.
   std::vector<Offer> Offers() const {
     std::vector<Offer> out;
-    bool previousBuilt = true;
-    for (int n = 0; n < 4; ++n) {
-      SceneObject* o = m_.Pumps.at(static_cast<std::size_t>(n));
-      bool built = o && o->ActiveSelf();
-      if (built && upgrades_) out.push_back({n, o->Get<FuelPump>()->upgradePrice, false});
-      if (!built && previousBuilt && !m_.constructionUnderway)
-        out.push_back({n, m_.PumpsBuldPrices.at(static_cast<std::size_t>(n)), true});
-      previousBuilt = built;
-    }
-    previousBuilt = true;
-    for (int n = 0; n < 6; ++n) {
-      SceneObject* o = m_.Buildings.at(static_cast<std::size_t>(n));
-      bool built = o && o->ActiveSelf();
-      if (built && upgrades_) out.push_back({4 + n, o->Get<Building>()->upgradePrice, false});
-      if (!built && previousBuilt && !m_.constructionUnderway)
-        out.push_back({4 + n, m_.BuildingsBuldPrices.at(static_cast<std::size_t>(n)), true});
-      previousBuilt = built;
+    int first = 0;  // the number of the kind's first place among all ten
+    for (const PlaceKind* kind : {&kPumpKind, &kBuildingKind}) {
+      bool previousBuilt = true;
+      for (std::size_t n = 0; n < kind->count; ++n) {
+        const SceneObject* o = (m_.*kind->places).at(n);
+        bool built = o && o->ActiveSelf();
+        int place = first + static_cast<int>(n);
+        if (built && upgrades_) out.push_back({place, kind->placeOn(*o)->upgradePrice, false});
+        if (!built && previousBuilt && !m_.constructionUnderway)
+          out.push_back({place, (m_.*kind->buildPrices).at(n), true});
+        previousBuilt = built;
+      }
+      first += static_cast<int>(kind->count);
     }
     return out;
   }
@@ -118,25 +115,28 @@ class Player {
       if (!best || amount::CompareValue(o.price, best->price, m_.Numbers()) < 0) best = o;
     }
     if (!best) return std::nullopt;
-    if (best->place < 4)
-      m_.UpgradePump(best->place);
-    else
-      m_.UpgradeBuilding(best->place - 4);
+    m_.UpgradePlace(KindOf(best->place), NumberInKind(best->place));
     return best;
   }
 
   bool Built(int place) const {
-    SceneObject* o = place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))
-                               : m_.Buildings.at(static_cast<std::size_t>(place - 4));
+    const SceneObject* o = PlaceObject(place);
     return o && o->ActiveSelf();
   }
-  int Level(int place) const {
-    if (!Built(place)) return 0;
-    return place < 4 ? m_.Pumps.at(static_cast<std::size_t>(place))->Get<FuelPump>()->level
-                     : m_.Buildings.at(static_cast<std::size_t>(place - 4))->Get<Building>()->level;
-  }
+  int Level(int place) const { return Built(place) ? KindOf(place).placeOn(*PlaceObject(place))->level : 0; }
 
  private:
+  // Place `place` (0..3 pumps, 4..9 buildings) as its kind and its number within the kind.
+  static const PlaceKind& KindOf(int place) {
+    return place < static_cast<int>(kPumpKind.count) ? kPumpKind : kBuildingKind;
+  }
+  static int NumberInKind(int place) {
+    return place < static_cast<int>(kPumpKind.count) ? place : place - static_cast<int>(kPumpKind.count);
+  }
+  const SceneObject* PlaceObject(int place) const {
+    return (m_.*KindOf(place).places).at(static_cast<std::size_t>(NumberInKind(place)));
+  }
+
   MainField& m_;
   bool upgrades_;
 };
