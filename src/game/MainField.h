@@ -178,6 +178,23 @@ class MainField final : public Component {
   // ----- profit per minute (game/MainFieldProfit.cpp) -----
   std::string CalculateCurrentProfit(bool boostedProfit);
   Routine RecalculateProfit(int TimeInSeconds);
+  // What the last profit was worked out from (each term's money per car and cars a minute, in order,
+  // the number symbols and the suffixes) and what it came to. Every payment shows the profit again, and it
+  // changes only with a level, a boost or the locale: the same terms give the same sums without the amount
+  // arithmetic.
+  struct ProfitTerm {
+    std::string perCar;
+    int cars = 0;
+    bool operator==(const ProfitTerm&) const = default;
+  };
+  struct ProfitMemo {
+    std::vector<ProfitTerm> boostedTerms, plainTerms;
+    std::string decimalSeparator, groupSeparator, minusSign;
+    std::array<std::string, 21> suffixes;
+    std::string boosted, plain;
+    bool valid = false;
+  };
+  ProfitMemo profitMemo_;
 
   // ----- construction and upgrades (game/MainFieldConstruction.cpp) -----
   std::vector<SceneObject*> PumpsMenuStrings;

@@ -31,36 +31,59 @@ int BuildingCount(float t, float a, float m) {
 
 std::string MainField::CalculateCurrentProfit(bool) {
   const NumberSymbols& symbols = Numbers();
-  const DecimalNumber thousand = DecimalNumber::FromInt(1000);
-  std::string boosted = "0 ";
-  std::string plain = "0 ";
-  // The money per car times the cars, carried up to its suffix, added to the sum.
-  auto addTerm = [&](std::string& sum, const std::string& perCar, int cars) {
-    amount::AmountFields f = amount::Split(perCar);
-    DecimalNumber product = DecimalNumber::Parse(f.number, symbols) * DecimalNumber::FromInt(cars);
-    std::string suffix(f.suffix);
-    while (product >= thousand) {
-      product = product / thousand;
-      suffix = IncreaseLetter(suffix);
-    }
-    sum = Add(sum, product.ToString(symbols), suffix);
-  };
+  // The terms of the two sums, in the order they are added.
+  std::vector<ProfitTerm> boostedTerms, plainTerms;
+  boostedTerms.reserve(Pumps.size() + Buildings.size());
+  plainTerms.reserve(Pumps.size() + Buildings.size());
   const float m = static_cast<float>(carSpeedMultiplier);
   for (SceneObject* o : Pumps) {
     FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
     if (!pump || pump->money.empty()) continue;
-    addTerm(boosted, pump->money, PumpCount(pump->processingTime.ToFloat(), m));
-    addTerm(plain, pump->defaultMoney, PumpCountWithoutBoosts(pump->defaultProcessingTime.ToFloat()));
+    boostedTerms.push_back({pump->money, PumpCount(pump->processingTime.ToFloat(), m)});
+    plainTerms.push_back({pump->defaultMoney, PumpCountWithoutBoosts(pump->defaultProcessingTime.ToFloat())});
   }
   for (SceneObject* o : Buildings) {
     Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
     if (!building || building->money.empty()) continue;
     auto anim = BuildingAnimDurations.find(building->id);
     float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
-    addTerm(boosted, building->money, BuildingCount(building->processingTime.ToFloat(), a, m));
+    boostedTerms.push_back({building->money, BuildingCount(building->processingTime.ToFloat(), a, m)});
     // The speed factor counts here too, unlike for the pumps.
-    addTerm(plain, building->defaultMoney, BuildingCount(building->defaultProcessingTime.ToFloat(), a, m));
+    plainTerms.push_back(
+        {building->defaultMoney, BuildingCount(building->defaultProcessingTime.ToFloat(), a, m)});
   }
+  ProfitMemo& memo = profitMemo_;
+  if (!memo.valid || boostedTerms != memo.boostedTerms || plainTerms != memo.plainTerms ||
+      symbols.decimalSeparator != memo.decimalSeparator || symbols.groupSeparator != memo.groupSeparator ||
+      symbols.minusSign != memo.minusSign || NumbersDesignations != memo.suffixes) {
+    const DecimalNumber thousand = DecimalNumber::FromInt(1000);
+    // The money per car times the cars, carried up to its suffix, added to the sum.
+    auto sumOf = [&](const std::vector<ProfitTerm>& terms) {
+      std::string sum = "0 ";
+      for (const ProfitTerm& t : terms) {
+        amount::AmountFields f = amount::Split(t.perCar);
+        DecimalNumber product = DecimalNumber::Parse(f.number, symbols) * DecimalNumber::FromInt(t.cars);
+        std::string suffix(f.suffix);
+        while (product >= thousand) {
+          product = product / thousand;
+          suffix = IncreaseLetter(suffix);
+        }
+        sum = Add(sum, product.ToString(symbols), suffix);
+      }
+      return sum;
+    };
+    memo.boosted = sumOf(boostedTerms);
+    memo.plain = sumOf(plainTerms);
+    memo.boostedTerms = std::move(boostedTerms);
+    memo.plainTerms = std::move(plainTerms);
+    memo.decimalSeparator = symbols.decimalSeparator;
+    memo.groupSeparator = symbols.groupSeparator;
+    memo.minusSign = symbols.minusSign;
+    memo.suffixes = NumbersDesignations;
+    memo.valid = true;
+  }
+  const std::string& boosted = memo.boosted;
+  const std::string& plain = memo.plain;
   CurrentProfitPerMinute = boosted;
   if (startProcessFinished) {
     Store().SetString("CurrentProfitPerMinute", plain);
