@@ -23,6 +23,7 @@ void MainField::AddMoney(const std::string& amount) {
                     totalRemainder = wallet.TotalMoneyRemainder;
   wallet.Add(amount, Numbers());
   KeyValueStore& s = Store();
+  KeyValueStore::Batch together(s);
   s.SetString("CurrentMoney", wallet.CurrentMoney);
   s.SetString("TotalMoney", wallet.TotalMoney);
   if (wallet.CurrentMoneyRemainder != currentRemainder)
@@ -35,6 +36,7 @@ void MainField::AddMoney(const std::string& amount) {
 void MainField::SubtractMoney(const std::string& amount) {
   const std::string remainder = wallet.CurrentMoneyRemainder;
   wallet.Subtract(amount, Numbers());
+  KeyValueStore::Batch together(Store());
   Store().SetString("CurrentMoney", wallet.CurrentMoney);
   if (wallet.CurrentMoneyRemainder != remainder)
     Store().SetString("CurrentMoneyRemainder", wallet.CurrentMoneyRemainder);

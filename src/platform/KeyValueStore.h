@@ -36,6 +36,19 @@ class KeyValueStore {
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // The sets made while a Batch lives are committed together when it ends (one commit for a payment's
+  // money, its total and their remainders), so that a process killed meanwhile keeps all of them or
+  // none. Batches may nest: the outermost commits.
+  class Batch {
+   public:
+    explicit Batch(KeyValueStore& store) : store_(store) { store_.BeginBatch(); }
+    ~Batch() { store_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    KeyValueStore& store_;
+  };
   // A durable checkpoint: what was set survives a power loss too, once the disk has taken it (a store
   // may sync on a thread of its own). False, and nothing counted, when something could not be written,
   // or an earlier sync failed.
@@ -45,6 +58,11 @@ class KeyValueStore {
   virtual std::size_t FlushCount() const { return 0; }
   // Why values set are not all on disk, for the player ("the disk is full"); empty when they are.
   virtual std::string SaveProblem() const { return {}; }
+
+ protected:
+  // A store that commits each set at once commits a batch's together from the outermost EndBatch.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 class MemoryStore final : public KeyValueStore {

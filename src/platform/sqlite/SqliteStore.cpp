@@ -686,11 +686,13 @@ void SqliteStore::Prepare() {
       " ON CONFLICT(key) DO UPDATE SET value=excluded.value, crc=excluded.crc",
       &set_);
   prepare("DELETE FROM saved_values WHERE key=?1", &delete_);
+  prepare("BEGIN IMMEDIATE", &begin_);
+  prepare("COMMIT", &commit_);
 }
 
 void SqliteStore::Close() {
   disk_.reset();  // its last syncs and backups first
-  for (sqlite3_stmt** s : {&set_, &delete_}) {
+  for (sqlite3_stmt** s : {&set_, &delete_, &begin_, &commit_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
   }
@@ -768,7 +770,11 @@ void SqliteStore::Put(std::string_view key, std::optional<Value> value) {
     pending_.emplace(std::string(key), std::move(value));
   else
     p->second = std::move(value);
-  WritePending();
+  if (batches_ == 0) WritePending();
+}
+
+void SqliteStore::EndBatch() {
+  if (batches_ > 0 && --batches_ == 0) WritePending();
 }
 
 void SqliteStore::NoteWriteFailure(int rc) {
@@ -799,7 +805,13 @@ void SqliteStore::NoteWriteFailure(int rc) {
 bool SqliteStore::WritePending() {
   if (pending_.empty()) return true;
   if (damaged_ || !db_) return false;
-  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  // A prepared statement that is done answers SQLITE_DONE where sqlite3_exec answers SQLITE_OK.
+  auto run = [](sqlite3_stmt* s) {
+    Resetter reset(s);
+    int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  };
+  int rc = run(begin_);
   if (rc == SQLITE_OK) {
     for (const auto& [key, value] : pending_) {
       sqlite3_stmt* s = value ? set_ : delete_;
@@ -818,7 +830,7 @@ bool SqliteStore::WritePending() {
       if (rc != SQLITE_DONE) break;
       rc = SQLITE_OK;
     }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = run(commit_);
   }
   if (rc != SQLITE_OK) {
     int err = sqlite3_extended_errcode(db_);

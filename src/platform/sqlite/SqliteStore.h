@@ -103,6 +103,10 @@ class SqliteStore final : public KeyValueStore {
   void WaitForDisk();
   const std::filesystem::path& File() const { return file_; }
 
+ protected:
+  void BeginBatch() override { ++batches_; }
+  void EndBatch() override;
+
  private:
   class DiskThread;
 
@@ -127,6 +131,11 @@ class SqliteStore final : public KeyValueStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
+  // Every payment is a transaction of its own: the statements that begin and end one are prepared once
+  // rather than parsed again each time (that parsing was most of a payment's cost).
+  int batches_ = 0;  // open batches: their sets wait in pending_ for the last to end
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   Values values_;
   // Set but not yet written; nullopt for a delete.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;

@@ -187,6 +187,55 @@ TEST_F(SqliteStoreTest, ASetSurvivesTheProcessBeingKilled) {
   EXPECT_EQ(store->GetString("CurrentMoney", ""), "12,4 M ");
 }
 
+TEST_F(SqliteStoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
+  // A payment's money and total are one batch: killed inside it the process keeps the money as it was
+  // before, and neither of the batch's other sets; killed after it, all of them.
+  for (bool killedInside : {true, false}) {
+    SCOPED_TRACE(killedInside ? "killed inside the batch" : "killed after it");
+    std::error_code ec;
+    fs::remove_all(file_.parent_path(), ec);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ready[0]);
+      auto store = SqliteStore::Open(file_);
+      store->SetString("CurrentMoney", "1 k");
+      {
+        KeyValueStore::Batch payment(*store);
+        store->SetString("CurrentMoney", "2 k");
+        {
+          KeyValueStore::Batch inner(*store);
+          store->SetString("TotalMoney", "5 k");
+        }
+        store->SetInt("DiamondsCount", 7);
+        // Inside the batch its sets read back as made.
+        if (store->GetString("TotalMoney", "") != "5 k") ::_exit(2);
+        if (killedInside) {
+          (void)!::write(ready[1], "k", 1);
+          ::pause();
+        }
+      }
+      (void)!::write(ready[1], "k", 1);
+      ::pause();
+      ::_exit(1);
+    }
+    ::close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::close(ready[0]);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = SqliteStore::Open(file_);
+    EXPECT_EQ(store->GetString("CurrentMoney", ""), killedInside ? "1 k" : "2 k");
+    EXPECT_EQ(store->GetString("TotalMoney", "none"), killedInside ? "none" : "5 k");
+    EXPECT_EQ(store->GetInt("DiamondsCount", 0), killedInside ? 0 : 7);
+  }
+}
+
 TEST_F(SqliteStoreTest, ASyncThatFailedMakesTheNextFlushFalseUntilOneSucceeds) {
   // The journal is synced on the store's own thread: its failure can only show at the flush after.
   struct Case {
