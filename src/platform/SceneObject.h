@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -53,8 +54,16 @@ class SceneObject {
   // The first component of exactly type T, or null.
   template <class T>
   T* Get() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+      // A final type has no subclasses: the component is one exactly when its dynamic type is T, which
+      // a comparison of type ids tells at a fraction of a dynamic_cast's cost (the game asks for its
+      // places' components at every payment).
+      if constexpr (std::is_final_v<T>) {
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   // Components of type T on this object and every object below it (this object first, depth first).
