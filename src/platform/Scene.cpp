@@ -149,11 +149,14 @@ void Scene::MakeLive(const std::vector<SceneObject*>& roots) {
 void Scene::ScheduleStart(Component* c) {
   c->pendingStart_ = true;
   pendingStarts_.push_back(c);
+  startsMayRun_ = true;
 }
 
 void Scene::RunPendingStarts() {
   // Starts that schedule further starts (by showing objects) run in the same pass, before any frame step.
   // The lists keep their room from frame to frame, so a frame allocates nothing here.
+  if (!startsMayRun_) return;
+  startsMayRun_ = false;
   std::vector<Component*>& waiting = startsWaiting_;
   waiting.clear();
   for (int pass = 0; pass < 16 && !pendingStarts_.empty(); ++pass) {

@@ -101,6 +101,10 @@ class Scene {
   std::vector<Component*> frameList_;
   std::vector<Component*> animationList_;
   std::vector<Component*> pendingStarts_, startBatch_, startsWaiting_;
+  // Whether a start was scheduled or an object became active since the last look at the waiting
+  // starts: those of hidden objects (closed canvases) wait frame after frame, and only that can let
+  // one of them run.
+  bool startsMayRun_ = true;
   std::vector<std::uint64_t> removals_;
   std::unordered_map<std::uint64_t, SceneObject*> byId_;
   bool tearingDown_ = false;

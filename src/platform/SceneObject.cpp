@@ -51,6 +51,7 @@ void SceneObject::UpdateHierarchy(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
+    if (now) scene_->startsMayRun_ = true;
     if (live_) {
       if (now)
         Activate();
