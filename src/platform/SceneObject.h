@@ -59,7 +59,8 @@ class SceneObject {
       // a comparison of type ids tells at a fraction of a dynamic_cast's cost (the game asks for its
       // places' components at every payment).
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
       } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
