@@ -50,6 +50,19 @@ Area Union(Area a, Area b) {
   return {std::min(a.x0, b.x0), std::min(a.z0, b.z0), std::max(a.x1, b.x1), std::max(a.z1, b.z1)};
 }
 
+// The bounds of no box at all: met with any bounds, they leave those as they were, bit for bit.
+constexpr Area kNoBoxes{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+
+// The bounds of boxes 1 to n - 1, those after the first. The union of all of them is the union of the
+// first's bounds with these: std::min and std::max each keep the first of equal sides, so the same
+// side wins whichever way the boxes are grouped, and a way's sides are never NaN.
+Area RestOf(const Box* boxes, int n) {
+  Area rest = kNoBoxes;
+  for (int i = 1; i < n; ++i) rest = Union(rest, BoundsOf(boxes[i]));
+  return rest;
+}
+
 bool Overlap(const Area& a, const Area& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1;
 }
@@ -89,12 +102,23 @@ Box AreaBox(const Area& a) {
   return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
-[[gnu::always_inline]] inline Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
+// How far along the stretch from key k (not the last) the car is at time t, from 0 to 1.
+[[gnu::always_inline]] inline float FractionAt(const AnimState& s, std::size_t k, float t) {
+  const auto& keys = s.position;
+  float span = keys[k + 1].time - keys[k].time;
+  return span > 0 ? std::clamp((t - keys[k].time) / span, 0.0f, 1.0f) : 1.0f;
+}
+
+// Where the car is when it is `f` of the way along the stretch from key k.
+[[gnu::always_inline]] inline Vec3 PositionOn(const AnimState& s, std::size_t k, float f) {
   const auto& keys = s.position;
   if (k + 1 >= keys.size()) return keys.back().value;
-  float span = keys[k + 1].time - keys[k].time;
-  float f = span > 0 ? std::clamp((t - keys[k].time) / span, 0.0f, 1.0f) : 1.0f;
   return Vec3::Lerp(keys[k].value, keys[k + 1].value, f);
+}
+
+[[gnu::always_inline]] inline Vec3 PositionAt(const AnimState& s, std::size_t k, float t) {
+  if (k + 1 >= s.position.size()) return s.position.back().value;
+  return PositionOn(s, k, FractionAt(s, k, t));
 }
 
 }  // namespace
@@ -128,13 +152,17 @@ const Traffic::Way& Traffic::WayOf(const AnimState& s) {
 
 namespace {
 
+// The distance driven at `f` of the way along the stretch from key k.
+[[gnu::always_inline]] inline float DistanceOn(const Traffic::Way& w, const AnimState& s, std::size_t k,
+                                               float f) {
+  if (k + 1 >= s.position.size()) return w.distance.back();
+  return w.distance[k] + (w.distance[k + 1] - w.distance[k]) * f;
+}
+
 [[gnu::always_inline]] inline float DistanceAt(const Traffic::Way& w, const AnimState& s, std::size_t k,
                                                float t) {
-  const auto& keys = s.position;
-  if (k + 1 >= keys.size()) return w.distance.back();
-  float span = keys[k + 1].time - keys[k].time;
-  float f = span > 0 ? std::clamp((t - keys[k].time) / span, 0.0f, 1.0f) : 1.0f;
-  return w.distance[k] + (w.distance[k + 1] - w.distance[k]) * f;
+  if (k + 1 >= s.position.size()) return w.distance.back();
+  return DistanceOn(w, s, k, FractionAt(s, k, t));
 }
 
 // The time at which the car has driven `d` along the way (passing over the times it stands); the
@@ -165,6 +193,20 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
   c.key = k;
   const auto& keys = c.s->position;
   const auto& distance = c.way->distance;
+  Stretch& st = c.stretch;
+  st.last = k + 1 >= keys.size();
+  st.start = k == 0 ? -std::numeric_limits<float>::infinity() : keys[k].time;
+  st.time = keys[k].time;
+  st.distance = distance[k];
+  if (st.last) {
+    st.end = st.distanceEnd = std::numeric_limits<float>::infinity();
+    st.span = st.run = 0;
+  } else {
+    st.end = keys[k + 1].time;
+    st.span = keys[k + 1].time - keys[k].time;
+    st.run = distance[k + 1] - distance[k];
+    st.distanceEnd = distance[k + 1];
+  }
   if (k + 1 < keys.size() && SameBits(distance[k], distance[k + 1])) {
     c.standFrom = keys[k].time;
     c.standUntil = keys[k + 1].time;
@@ -172,6 +214,21 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
   } else {
     c.standFrom = std::numeric_limits<float>::infinity();
   }
+}
+
+// (Where the copies say no, for a time or distance beyond them or NaN, the search of the way decides.)
+std::size_t Traffic::KeyOf(const Claim& c, float t) {
+  const Stretch& st = c.stretch;
+  return !(t < st.start) && t < st.end ? c.key : KeyAt(*c.s, t, c.key);
+}
+
+float Traffic::TimeAhead(const Claim& c, float d) {
+  const Stretch& st = c.stretch;
+  if (!(d < st.distance) && d < st.distanceEnd) {
+    if (st.last) return c.s->length;
+    return st.time + (st.run > 0 ? st.span * (d - st.distance) / st.run : 0);
+  }
+  return TimeAtDistance(*c.way, *c.s, d, c.key);
 }
 
 Box Traffic::BoxOf(const Piece& p) const {
@@ -214,8 +271,7 @@ std::vector<Box> Traffic::Claimed(int id) const {
   return {c.box, c.box + c.pieces};
 }
 
-int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out, float cut, Piece* cutOut,
-                   int* cutCount) const {
+int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out, Cut* cut) const {
   const AnimState& s = *c.s;
   const Way& w = *c.way;
   const auto& keys = s.position;
@@ -249,17 +305,18 @@ int Traffic::Sweep(const Claim& c, float t0, float t1, Piece* out, float cut, Pi
   while (true) {
     float ta = std::max(t0, keys[k].time);
     // The shorter way ends on this stretch: it is the longer one so far, with this stretch up to `cut`.
-    if (cutOut && (k + 1 >= keys.size() || keys[k + 1].time > cut)) {
-      std::copy(out, out + n, cutOut);
-      *cutCount = n;
+    if (cut && (k + 1 >= keys.size() || keys[k + 1].time > cut->at)) {
+      std::copy(out, out + n, cut->piece);
+      cut->count = n;
       if (k + 1 >= keys.size()) {
         Vec2 p = Flat(keys[k].value);
-        addTo(cutOut, *cutCount, p, p, w.along[k], ta, cut);
+        addTo(cut->piece, cut->count, p, p, w.along[k], ta, cut->at);
       } else {
-        float tb = std::min(cut, keys[k + 1].time);
-        addTo(cutOut, *cutCount, Flat(PositionAt(s, k, ta)), Flat(PositionAt(s, k, tb)), w.along[k], ta, tb);
+        float tb = std::min(cut->at, keys[k + 1].time);
+        addTo(cut->piece, cut->count, Flat(PositionAt(s, k, ta)), Flat(PositionAt(s, k, tb)), w.along[k], ta,
+              tb);
       }
-      cutOut = nullptr;
+      cut = nullptr;
     }
     if (k + 1 >= keys.size()) {
       Vec2 p = Flat(keys[k].value);
@@ -314,7 +371,7 @@ void Traffic::Hold(Claim& c, float from, float to) {
   c.pieces = pieces;
   c.from = from;
   c.to = to;
-  Bound(c, same ? 0 : pieces);
+  Bound(c, same ? 0 : pieces);  // the same pieces: the same bounds of those after the first
 }
 
 void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k) {
@@ -327,19 +384,19 @@ void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n,
   c.from = from;
   c.to = to;
   std::copy(c.want + 1, c.want + n, c.box + 1);  // the boxes of the pieces after the first
+  c.rest = c.wantRest;                           // and their bounds
   Bound(c, 1);
 }
 
 void Traffic::Bound(Claim& c, int fresh) {
-  for (int i = 0; i < c.pieces; ++i) {
-    if (i < fresh) c.box[i] = BoxOf(c.piece[i]);
-    c.bounds = i == 0 ? BoundsOf(c.box[0]) : Union(c.bounds, BoundsOf(c.box[i]));
-  }
+  for (int i = 0; i < fresh; ++i) c.box[i] = BoxOf(c.piece[i]);
+  if (fresh == c.pieces) c.rest = RestOf(c.box, c.pieces);
+  c.bounds = Union(BoundsOf(c.box[0]), c.rest);
   SetBounds(static_cast<std::size_t>(&c - claims_.data()), c.bounds);
   ++c.version;
 }
 
-void Traffic::Shorten(Claim& c, float next) {
+void Traffic::Shorten(Claim& c, float next, float along) {
   int drop = 0;
   while (drop + 1 < c.pieces && c.piece[drop].tb <= next) ++drop;
   if (drop > 0) {
@@ -349,10 +406,12 @@ void Traffic::Shorten(Claim& c, float next) {
   c.pieces -= drop;
   c.standsAt = -1;
   Piece& first = c.piece[0];
-  first.a = Flat(PositionAt(*c.s, KeyAt(*c.s, next, c.key), next));
+  first.a = Flat(PositionOn(*c.s, c.key, along));
   first.ta = next;
   c.from = next;
-  Bound(c, 1);  // the pieces after the first are as they were
+  // The pieces after the first are as they were; when some were let go, those after the new first are
+  // fewer.
+  Bound(c, drop > 0 ? c.pieces : 1);
 }
 
 void Traffic::SetBounds(std::size_t i, const Area& a) {
@@ -375,10 +434,9 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
   Claim& me = claims_[static_cast<std::size_t>(id)];
   Box* boxes = me.want;
   me.wanted = n;
-  for (int i = 0; i < n; ++i) {
-    boxes[i] = BoxOf(way[i]);
-    me.wantBounds = i == 0 ? BoundsOf(boxes[0]) : Union(me.wantBounds, BoundsOf(boxes[i]));
-  }
+  for (int i = 0; i < n; ++i) boxes[i] = BoxOf(way[i]);
+  me.wantRest = RestOf(boxes, n);
+  me.wantBounds = Union(BoundsOf(boxes[0]), me.wantRest);
   const Area& bounds = me.wantBounds;
   if (first >= 0 && first != id && Hits(boxes, n, bounds, claims_[static_cast<std::size_t>(first)]))
     return first;
@@ -469,9 +527,13 @@ bool Traffic::MayDrive(int id, float dt) {
   const auto& keys = s.position;
   // Where the car stands was mostly worked out the frame before, as where it would be.
   float dNow = SameBits(now, c.nextTime) ? c.nextDistance : DistanceAt(w, s, KeyAt(s, now, c.key), now);
-  std::size_t kNext = KeyAt(s, next, c.key);
-  float dNext = DistanceAt(w, s, kNext, next);
+  std::size_t kNext = KeyOf(c, next);
   if (kNext != c.key) SetKey(c, kNext);
+  const Stretch& st = c.stretch;
+  const float along = st.last       ? 1.0f
+                      : st.span > 0 ? std::clamp((next - st.time) / st.span, 0.0f, 1.0f)
+                                    : 1.0f;
+  const float dNext = st.last ? w.distance.back() : st.distance + st.run * along;
   c.nextTime = next;
   c.nextDistance = dNext;
   // Standing (in a space, before leaving it or after parking), a car holds where it stands and no
@@ -490,11 +552,11 @@ bool Traffic::MayDrive(int id, float dt) {
       return false;
     }
   }
-  float need = TimeAtDistance(w, s, dNext + kGap, kNext);
+  float need = TimeAhead(c, dNext + kGap);
   int turn = w.nextTurn[kNext];
   if (turn >= 0 && w.distance[static_cast<std::size_t>(turn)] - dNext <= kTurnReach) {
     float turnAt = w.distance[static_cast<std::size_t>(turn)];
-    need = std::max(need, TimeAtDistance(w, s, turnAt + kGap, kNext));
+    need = std::max(need, TimeAhead(c, turnAt + kGap));
     // The turn into a parking space: the space with it, so that a car never turns in while the one
     // before it is still backing out.
     if (turnAt + kLastStretch >= w.distance.back()) need = s.length;
@@ -504,7 +566,11 @@ bool Traffic::MayDrive(int id, float dt) {
       c.fromTime = c.from;
       c.fromDistance = DistanceAt(w, s, KeyAt(s, c.from, kNext), c.from);
     }
-    if (dNext - c.fromDistance > kBehind) Shorten(c, next);
+    if (dNext - c.fromDistance > kBehind) {
+      Shorten(c, next, along);
+      c.fromTime = next;  // the claim starts where the car will be
+      c.fromDistance = dNext;
+    }
     return true;
   }
   // No further than the car will get soon: a car does not hold much road it will not use for a while.
@@ -519,16 +585,16 @@ bool Traffic::MayDrive(int id, float dt) {
   if (want > need) {
     // Only whether anything is in the way of the longer claim counts: the car it met there last
     // time, most often the one it follows, is asked first.
-    int cut = 0;
-    pieces = Sweep(c, now, want, longer, need, shorter, &cut);
+    Cut cut{need, shorter};
+    pieces = Sweep(c, now, want, longer, &cut);
     int ahead = Blocker(id, longer, pieces, c.ahead);
     if (ahead >= 0) c.ahead = ahead;
     blocker = -1;
     if (ahead != -1) {
       want = need;
       way = shorter;
-      pieces = cut;
-      blocker = Blocker(id, shorter, cut, -1);
+      pieces = cut.count;
+      blocker = Blocker(id, shorter, cut.count, -1);
     }
   } else {
     pieces = Sweep(c, now, want, longer);
@@ -541,6 +607,8 @@ bool Traffic::MayDrive(int id, float dt) {
       HoldAfter(c, next, want, way, pieces, kNext);
     else
       Hold(c, next, want);
+    c.fromTime = next;  // the claim starts where the car will be
+    c.fromDistance = dNext;
     c.blocker = -1;
     return true;
   }

@@ -84,6 +84,15 @@ class Traffic {
     float ta = 0, tb = 0;
     float halfWidth = 0;
   };
+  // The stretch of the way from a claim's key as the look-ups along the way read it every frame: its
+  // key's times and distances copied, as they are and as they are subtracted, so that those are not
+  // looked up and worked out again.
+  struct Stretch {
+    float start = 0, end = 0;  // the times it is the stretch the car is on: -inf, +inf at the ends
+    float time = 0, span = 0;  // of its key, and from there to the next
+    float distance = 0, run = 0, distanceEnd = 0;  // driven at its key, along it, at the next (+inf)
+    bool last = false;                             // it is the end of the way
+  };
   struct Claim {
     const Animator* animator = nullptr;
     const Transform* transform = nullptr;
@@ -94,6 +103,7 @@ class Traffic {
     // Worked out before, for the frame after: the key the car was at, the distance driven at the time
     // it was to reach, and at `from`.
     std::size_t key = 0;
+    Stretch stretch;  // from `key`
     float nextTime = std::numeric_limits<float>::quiet_NaN(), nextDistance = 0;
     float fromTime = std::numeric_limits<float>::quiet_NaN(), fromDistance = 0;
     // When the stretch from `key` goes nowhere: the times it starts and ends and the distance driven
@@ -113,21 +123,28 @@ class Traffic {
     float waitsAt = -1;
     int wanted = 0;
     Area bounds;
+    Area rest;  // of the boxes after the first
     Piece piece[kMaxBoxes];
     Box box[kMaxBoxes];  // of the pieces
     Box want[kMaxBoxes];
-    Area wantBounds;
+    Area wantBounds, wantRest;
+  };
+  // Where a sweep also cuts a shorter way: up to time `at`, into `piece`, `count` of them.
+  struct Cut {
+    float at = 0;
+    Piece* piece = nullptr;
+    int count = 0;
   };
   bool Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const;
 
   const Way& WayOf(const AnimState& s);
-  // The pieces covering the poses of the way from time t0 to t1; with `cutOut`, also those from t0 to
-  // `cut` (no later than t1) in the same pass, `cutCount` of them.
-  int Sweep(const Claim& c, float t0, float t1, Piece* out, float cut = 0, Piece* cutOut = nullptr,
-            int* cutCount = nullptr) const;
+  // The pieces covering the poses of the way from time t0 to t1; with `cut`, also those from t0 to
+  // its time (no later than t1) in the same pass.
+  int Sweep(const Claim& c, float t0, float t1, Piece* out, Cut* cut = nullptr) const;
   void Hold(Claim& c, float from, float to);
-  // From `next` on, as the car drives: the start of the claim moves up to where the car is.
-  void Shorten(Claim& c, float next);
+  // From `next` on, as the car drives: the start of the claim moves up to where the car is, `along`
+  // (from 0 to 1) of the stretch from its key.
+  void Shorten(Claim& c, float next, float along);
   // -1 when the way swept into `n` pieces is free, else the car in it (-2: the car gives way): the first
   // in the list, or `first` when that one is. Keeps the boxes of the way it looked at in the claim.
   int Blocker(int id, const Piece* way, int n, int first);
@@ -136,10 +153,15 @@ class Traffic {
   // The car is to be at `from` on the stretch from key `k`, the first of the way.
   void HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k);
   // The boxes of the first `fresh` pieces made again (the others are as they were), and the bounds.
+  // Unless all are made again, those of the boxes after the first are as they were too.
   void Bound(Claim& c, int fresh);
   Box BoxOf(const Piece& p) const;
   // The car is on the stretch from key `k`.
   static void SetKey(Claim& c, std::size_t k);
+  // The key of the stretch the car is on at time t, near its key.
+  static std::size_t KeyOf(const Claim& c, float t);
+  // The time at which the car has driven `d`, a little beyond its key.
+  static float TimeAhead(const Claim& c, float d);
 
   float halfLength_, halfWidth_;
   std::vector<GiveWay> giveWays_;
