@@ -21,8 +21,9 @@ int AnimPathHash(std::string_view fullPath) {
 }
 
 std::string ToString(const AnimStateInfo& info) {
-  return "AnimatorStateInfo(name: " + info.name + ", fullPathHash: " + std::to_string(info.fullPathHash) +
-         ", length: " + FloatText(info.length) + ", normalizedTime: " + FloatText(info.normalizedTime) + ")";
+  return "AnimatorStateInfo(name: " + std::string(info.name) +
+         ", fullPathHash: " + std::to_string(info.fullPathHash) + ", length: " + FloatText(info.length) +
+         ", normalizedTime: " + FloatText(info.normalizedTime) + ")";
 }
 
 const AnimState* AnimController::State(std::string_view n) const {
@@ -88,6 +89,11 @@ void AnimController::Finish() {
     if (transitions[t].from == "*")
       for (std::size_t s = 0; s < states.size(); ++s)
         if (transitions[t].to != states[s].name) transitionsFrom[s].push_back(static_cast<int>(t));
+  for (std::size_t s = 0; s < states.size(); ++s) {
+    states[s].transitionsBeforeEnd = false;
+    for (int t : transitionsFrom[s])
+      if (!transitions[static_cast<std::size_t>(t)].atEnd) states[s].transitionsBeforeEnd = true;
+  }
   for (AnimTransition& t : transitions) {
     t.toIndex = StateIndex(t.to);
     for (AnimCondition& c : t.conditions) {
@@ -203,6 +209,7 @@ void Animator::SetController(std::shared_ptr<const AnimController> c) {
   for (const auto& p : controller_->params) params_.push_back(p.defaultValue);
   state_ = -1;
   pending_ = -1;
+  appliedState_ = -1;  // the pose set last was another controller's
   hooks_.clear();
   UpdateSpeed();
 }
@@ -353,17 +360,8 @@ void Animator::Apply() {
     if (posCursor_ >= k.size()) posCursor_ = 0;
     if (k[posCursor_].time > t) posCursor_ = 0;
     while (posCursor_ + 1 < k.size() && k[posCursor_ + 1].time <= t) ++posCursor_;
-    Vec3 p;
-    if (posCursor_ + 1 >= k.size()) {
-      p = k.back().value;
-    } else {
-      const AnimKey3& a = k[posCursor_];
-      const AnimKey3& b = k[posCursor_ + 1];
-      float span = b.time - a.time;
-      float f = span > 0 ? (t - a.time) / span : 1;
-      p = Vec3::Lerp(a.value, b.value, f);
-    }
-    tr.SetLocalPosition(p);
+    SetStretch(s);
+    tr.SetLocalPosition(stretch_.At(t));
     if (!s.headings.empty()) tr.SetLocalRotation(s.headings[std::min(posCursor_, s.headings.size() - 1)]);
   }
   if (!s.scale.empty()) {
@@ -395,14 +393,28 @@ void Animator::Apply() {
   }
 }
 
-bool Animator::StandsStill(const AnimState& s) const {
-  // The pose last set was worked out on the stretch of the way from key posCursor_; while the time
-  // stays on that stretch and it goes nowhere (a car standing at a pump), the pose is the same.
+void Animator::SetStretch(const AnimState& s) {
   const auto& k = s.position;
-  if (!s.scale.empty() || posCursor_ + 1 >= k.size()) return false;
-  float t = time_ <= s.length ? time_ : s.length;
-  return k[posCursor_].time <= t && t < k[posCursor_ + 1].time &&
-         SameBits(k[posCursor_].value, k[posCursor_ + 1].value);
+  const AnimKey3& a = k[posCursor_];
+  stretch_.from = a.time;
+  stretch_.start = a.value;
+  stretch_.last = posCursor_ + 1 >= k.size();
+  if (stretch_.last) {
+    stretch_.until = std::numeric_limits<float>::infinity();
+    stretch_.still = true;
+    return;
+  }
+  const AnimKey3& b = k[posCursor_ + 1];
+  stretch_.until = b.time;
+  stretch_.span = b.time - a.time;
+  stretch_.delta = b.value - a.value;  // as Vec3::Lerp works it out
+  stretch_.still = SameBits(a.value, b.value);
+}
+
+Vec3 Animator::Stretch::At(float t) const {
+  if (last) return start;
+  float f = span > 0 ? (t - from) / span : 1;
+  return start + delta * f;  // Vec3::Lerp(start, start + delta, f), with the difference kept
 }
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
@@ -461,14 +473,25 @@ void Animator::OnAnimate(float dt) {
     AnimStateInfo info = CurrentStateInfo();
     for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
   }
-  // A state played to its end holds its last pose (a parked car), and so does one held where it is (a
-  // car waiting in traffic): unless something else has moved the object since, there is nothing to set
-  // again.
-  bool still = time_ == prev || (prev >= s->length && time_ >= s->length) || StandsStill(*s);
-  bool held = !s->loop && still && s->alpha.empty() && appliedState_ == state_ &&
-              appliedVersion_ == Object().GetTransform().Version();
-  if (!held) Apply();
+  // Unless something else has moved the object since the pose was set, a state played to its end holds
+  // its last pose (a parked car), and so does one held where it is (a car waiting in traffic) or
+  // standing on a stretch that goes nowhere (a car at a pump); one that stays on its stretch needs a
+  // new position only, its heading being the one set with the stretch. Fading and looping states are
+  // worked out in full every frame, scaling ones whenever their time moves.
+  Transform& tr = Object().GetTransform();
+  if (s->loop || !s->alpha.empty() || appliedState_ != state_ || appliedVersion_ != tr.Version()) {
+    Apply();
+  } else if (time_ != prev && !(prev >= s->length && time_ >= s->length)) {
+    float t = time_ <= s->length ? time_ : s->length;
+    if (!s->scale.empty() || s->position.empty() || !(stretch_.from <= t && t < stretch_.until)) {
+      Apply();
+    } else if (!stretch_.still) {
+      tr.SetLocalPosition(stretch_.At(t));
+      appliedVersion_ = tr.Version();
+    }
+  }
   bool ended = !s->loop && time_ >= s->length;
+  if (!ended && !s->transitionsBeforeEnd) return;  // and a Play waiting for the end waits on
   for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {
     const AnimTransition& t = controller_->transitions[static_cast<std::size_t>(ti)];
     if (t.atEnd && !ended) continue;

@@ -75,6 +75,9 @@ struct AnimState {
   // With faceTravel: the heading of each stretch between two position keys (the last key keeps the
   // last stretch's), so that playing needs no trigonometry. Filled by AnimController::Finish.
   std::vector<Quat> headings;
+  // Whether a transition from this state may fire before its end (one not waiting for the end), filled
+  // by AnimController::Finish: where none does, a frame before the end need not look at them.
+  bool transitionsBeforeEnd = false;
 };
 
 enum class AnimCompare { Equals, NotEqual, Greater, Less, IsTrue, IsFalse, Triggered };
@@ -175,8 +178,6 @@ class Animator final : public Component {
   void Leave();
   void Apply();
   void FireEvents(float from, float to);
-  // Whether setting the pose again would give the one set last, the time having moved on.
-  bool StandsStill(const AnimState& s) const;
   bool ConditionsHold(const AnimTransition& t) const;
   void ConsumeTriggers(const AnimTransition& t);
 
@@ -194,6 +195,19 @@ class Animator final : public Component {
   // The state whose pose was set last, and the object's transform as that left it.
   int appliedState_ = -1;
   std::uint64_t appliedVersion_ = 0;
+  // The stretch of the way the pose was set on last (from key posCursor_ to the next), so that a
+  // frame that stays on it works the position out from the time alone: the key's value, the next
+  // one's minus it and the stretch's length are the very numbers the full step computes from the keys.
+  struct Stretch {
+    float from = 0, until = 0;  // the state times on the stretch: from <= t < until
+    float span = 0;             // until - from
+    Vec3 start, delta;
+    bool last = false;   // past the last key: the pose is the last key's
+    bool still = false;  // the position stays where it is (the last key, or a stretch going nowhere)
+    Vec3 At(float t) const;
+  };
+  void SetStretch(const AnimState& s);
+  Stretch stretch_;
   bool held_ = false;
 };
 
