@@ -311,6 +311,9 @@ void Animator::Play(std::string_view name) {
 
 void Animator::Leave() {
   if (state_ < 0) return;
+  // The state's name in the info is the controller's: it stays alive while the hooks are told, even if
+  // one of them gives this animator another.
+  std::shared_ptr<const AnimController> keep = controller_;
   AnimStateInfo info = CurrentStateInfo();
   auto hooks = std::move(hooks_);
   hooks_.clear();

@@ -116,9 +116,10 @@ std::shared_ptr<const AnimController> ParseAnimController(const nlohmann::json& 
 // The hash a state's full path is known by ("Base Layer.Entrance").
 int AnimPathHash(std::string_view fullPath);
 
-// What a state hook is told about the state.
+// What a state hook is told about the state. The name is the controller's own, valid while the hook is
+// told: hooks run every frame, and a copy of the name each time is work nobody reads.
 struct AnimStateInfo {
-  std::string name;
+  std::string_view name;
   int fullPathHash = 0;
   float length = 0;          // seconds at the current speed
   float normalizedTime = 0;  // 1 at the end of the state

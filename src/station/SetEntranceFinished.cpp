@@ -1,6 +1,7 @@
 #include "station/SetEntranceFinished.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -10,11 +11,15 @@
 namespace fc {
 
 void SetEntranceFinished::OnStateUpdate(Animator& animator, const AnimStateInfo& info, int) {
-  // Every frame of every car that turns in: written without making a string.
-  char line[32] = "Anim state:";
-  constexpr std::size_t prefix = 11;
-  auto* end = std::to_chars(line + prefix, line + sizeof line, info.fullPathHash).ptr;
-  animator.GetLog().Write(std::string_view(line, static_cast<std::size_t>(end - line)));
+  if (length_ == 0 || hash_ != info.fullPathHash) {
+    constexpr std::string_view prefix = "Anim state:";
+    std::memcpy(line_.data(), prefix.data(), prefix.size());
+    char* end =
+        std::to_chars(line_.data() + prefix.size(), line_.data() + line_.size(), info.fullPathHash).ptr;
+    length_ = static_cast<std::size_t>(end - line_.data());
+    hash_ = info.fullPathHash;
+  }
+  animator.GetLog().Write(std::string_view(line_.data(), length_));
 }
 
 void SetEntranceFinished::OnStateExit(Animator& animator, const AnimStateInfo& info, int) {
