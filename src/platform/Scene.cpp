@@ -34,12 +34,14 @@ SceneObject& Scene::CreateRoot(std::string name) {
 }
 
 void Scene::Index(SceneObject* o) {
+  ++tagsOrActivity_;
   byName_[o->name_].push_back(o);
   if (!o->tag_.empty()) byTag_[o->tag_].push_back(o);
   byId_[o->id_] = o;
 }
 
 void Scene::Unindex(SceneObject* o) {
+  ++tagsOrActivity_;
   auto n = byName_.find(o->name_);
   if (n != byName_.end()) {
     EraseOne(n->second, o);
@@ -116,10 +118,18 @@ std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag, bool inclu
 }
 
 bool Scene::AnyActiveWithTag(std::string_view tag) const {
+  // (Looks start at 0 and the count at 1 once any object exists, so an unused look never answers.)
+  for (const TagLook& look : tagLooks_)
+    if (look.at == tagsOrActivity_ && look.tag == tag) return look.any;
   auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(),
-                     [](SceneObject* o) { return o->ActiveInHierarchy(); });
+  bool any = it != byTag_.end() && std::any_of(it->second.begin(), it->second.end(),
+                                               [](SceneObject* o) { return o->ActiveInHierarchy(); });
+  TagLook& look = tagLooks_[nextTagLook_];
+  nextTagLook_ = (nextTagLook_ + 1) % std::size(tagLooks_);
+  look.tag = tag;
+  look.at = tagsOrActivity_;
+  look.any = any;
+  return any;
 }
 
 void Scene::MakeLive(SceneObject& root) {

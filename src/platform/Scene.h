@@ -105,6 +105,16 @@ class Scene {
   // starts: those of hidden objects (closed canvases) wait frame after frame, and only that can let
   // one of them run.
   bool startsMayRun_ = true;
+  // Counts every change of which objects carry a tag or are active: the camera and the taps ask every
+  // frame whether a canvas covers the world, and the answer stands until the next change.
+  std::uint64_t tagsOrActivity_ = 0;
+  struct TagLook {
+    std::string tag;
+    std::uint64_t at = 0;
+    bool any = false;
+  };
+  mutable TagLook tagLooks_[2];
+  mutable std::size_t nextTagLook_ = 0;
   std::vector<std::uint64_t> removals_;
   std::unordered_map<std::uint64_t, SceneObject*> byId_;
   bool tearingDown_ = false;

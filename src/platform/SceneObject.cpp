@@ -52,6 +52,7 @@ void SceneObject::UpdateHierarchy(bool parentActive) {
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (now) scene_->startsMayRun_ = true;
+    ++scene_->tagsOrActivity_;
     if (live_) {
       if (now)
         Activate();

@@ -59,6 +59,28 @@ TEST_F(SceneTest, LookupsByNameTagTypePathAndIndex) {
   EXPECT_FLOAT_EQ(s.FindPath("D/E")->GetTransform().Position().y, 2.0f);
 }
 
+TEST_F(SceneTest, WhetherATagIsShownFollowsEveryChangeOfActivityAndTag) {
+  // The answer is kept between changes (the camera asks every frame): each kind of change must reach it.
+  t.Load("Lifecycle");
+  Scene& s = t.scene();
+  SceneObject& a = *s.FindPath("A");
+  EXPECT_TRUE(s.AnyActiveWithTag("Marked"));
+  a.SetActive(false);
+  EXPECT_FALSE(s.AnyActiveWithTag("Marked")) << "A hidden, C's parent hidden";
+  s.FindPath("B")->SetActive(true);
+  EXPECT_TRUE(s.AnyActiveWithTag("Marked")) << "C shown with its parent";
+  s.FindPath("B/C")->SetTag("Other");
+  EXPECT_FALSE(s.AnyActiveWithTag("Marked"));
+  EXPECT_TRUE(s.AnyActiveWithTag("Other"));
+  s.FindPath("D/E")->SetTag("Marked");
+  EXPECT_TRUE(s.AnyActiveWithTag("Marked"));
+  t.engine().Remove(s.FindPath("D"));
+  t.Frames(1);
+  EXPECT_FALSE(s.AnyActiveWithTag("Marked")) << "E removed with D";
+  t.engine().Instantiate("Thing", s.FindPath("B"))->SetTag("Marked");
+  EXPECT_TRUE(s.AnyActiveWithTag("Marked"));
+}
+
 TEST_F(SceneTest, SceneFieldsReachTheComponentsAndPrintAsText) {
   t.Load("Lifecycle");
   Probe* a = ProbeOn("A");
