@@ -11,9 +11,6 @@ Component::~Component() = default;
 Scene& Component::GetScene() const {
   return object_->GetScene();
 }
-Engine& Component::GetEngine() const {
-  return object_->GetScene().GetEngine();
-}
 Log& Component::GetLog() const {
   return *GetEngine().Svc().log;
 }

@@ -32,7 +32,8 @@ class Component {
 
   SceneObject& Object() const { return *object_; }
   Scene& GetScene() const;
-  Engine& GetEngine() const;
+  // (Kept beside the object: every car asks for the frame's time step every frame.)
+  Engine& GetEngine() const { return *engine_; }
   Log& GetLog() const;
   const TypeInfo* Type() const { return type_; }
   const std::string& TypeName() const;
@@ -68,6 +69,7 @@ class Component {
   friend class Registry;
 
   SceneObject* object_ = nullptr;
+  Engine* engine_ = nullptr;  // the object's scene's
   const TypeInfo* type_ = nullptr;
   bool created_ = false;
   bool started_ = false;

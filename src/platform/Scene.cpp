@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -8,10 +9,12 @@
 namespace fc {
 
 namespace {
+// Every list holds an entry once. It is looked for from the back: what goes is mostly a car, made
+// long after the hundreds of objects of the scene itself.
 template <class V, class T>
 void EraseOne(V& v, T* p) {
-  auto it = std::find(v.begin(), v.end(), p);
-  if (it != v.end()) v.erase(it);
+  auto it = std::find(v.rbegin(), v.rend(), p);
+  if (it != v.rend()) v.erase(std::next(it).base());
 }
 const std::vector<Component*> kNoComponents;
 }  // namespace

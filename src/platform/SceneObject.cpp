@@ -121,6 +121,7 @@ Component* SceneObject::GetByTypeName(std::string_view typeName) const {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
+  c->engine_ = &scene_->GetEngine();
   if (!c->type_) c->type_ = GetEngine().GetRegistry().FindByType(typeid(*c));
   components_.push_back(std::move(component));
   scene_->NoteChange();
