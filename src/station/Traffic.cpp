@@ -247,12 +247,12 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
 }
 
 // (Where the copies say no, for a time or distance beyond them or NaN, the search of the way decides.)
-std::size_t Traffic::KeyOf(const Claim& c, float t) {
+[[gnu::always_inline]] inline std::size_t Traffic::KeyOf(const Claim& c, float t) {
   const Stretch& st = c.stretch;
   return !(t < st.start) && t < st.end ? c.key : KeyAt(*c.s, t, c.key);
 }
 
-float Traffic::TimeAhead(const Claim& c, float d) {
+[[gnu::always_inline]] inline float Traffic::TimeAhead(const Claim& c, float d) {
   const Stretch& st = c.stretch;
   if (!(d < st.distance) && d < st.distanceEnd) {
     if (st.last) return c.s->length;
@@ -405,12 +405,13 @@ void Traffic::Hold(Claim& c, float from, float to) {
   Bound(c, same ? 0 : pieces);  // the same pieces: the same bounds of those after the first
 }
 
-void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k) {
+void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k, float along) {
   std::copy(way, way + n, c.piece);
   c.standsAt = -1;
   Piece& first = c.piece[0];
   first.ta = std::max(from, c.s->position[k].time);
-  first.a = Flat(PositionAt(*c.s, k, first.ta));
+  // Where the car will be is `along` the stretch, as MayDrive worked it out for that time.
+  first.a = Flat(SameBits(first.ta, from) ? PositionOn(*c.s, k, along) : PositionAt(*c.s, k, first.ta));
   c.pieces = n;
   c.from = from;
   c.to = to;
@@ -640,7 +641,7 @@ bool Traffic::MayDrive(int id, float dt) {
     // Where the car will be lies on the stretch it starts from now: the way from there is the one
     // just searched, but for where its first piece begins.
     if (next != want && (kNext == 0 || !(now < keys[kNext].time)))
-      HoldAfter(c, next, want, way, pieces, kNext);
+      HoldAfter(c, next, want, way, pieces, kNext, along);
     else
       Hold(c, next, want);
     c.fromTime = next;  // the claim starts where the car will be

@@ -151,8 +151,9 @@ class Traffic {
   int Blocker(int id, const Piece* way, int n, int first);
   // Holds the way from `from` to `to`, where `way` (n pieces, their boxes in the claim's `want`) is the
   // sweep of the way from an earlier time of the same stretch to `to`.
-  // The car is to be at `from` on the stretch from key `k`, the first of the way.
-  void HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k);
+  // The car is to be at `from` on the stretch from key `k`, the first of the way, `along` (from 0 to 1)
+  // of it.
+  void HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k, float along);
   // The boxes of the first `fresh` pieces made again (the others are as they were), and the bounds.
   // Unless all are made again, those of the boxes after the first are as they were too.
   void Bound(Claim& c, int fresh);
