@@ -210,6 +210,7 @@ void Animator::SetController(std::shared_ptr<const AnimController> c) {
   state_ = -1;
   pending_ = -1;
   appliedState_ = -1;  // the pose set last was another controller's
+  quiet_ = false;
   hooks_.clear();
   UpdateSpeed();
 }
@@ -303,6 +304,7 @@ void Animator::Play(std::string_view name) {
     const AnimState& cur = controller_->states[static_cast<std::size_t>(state_)];
     if (cur.holdUntilEnd && time_ < cur.length) {
       pending_ = i;
+      quiet_ = false;  // its end has a state to enter now
       return;
     }
   }
@@ -323,6 +325,7 @@ void Animator::Leave() {
 void Animator::Enter(int state) {
   if (state < 0) return;
   Leave();
+  quiet_ = false;
   state_ = state;
   UpdateSpeed();
   time_ = 0;
@@ -457,7 +460,48 @@ void Animator::ConsumeTriggers(const AnimTransition& t) {
   UpdateSpeed();
 }
 
+void Animator::FindQuiet() {
+  quiet_ = false;
+  const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
+  if (s.loop || !s.alpha.empty() || !s.scale.empty() || !hooks_.empty() || appliedState_ != state_) return;
+  if (time_ >= s.length) {
+    // Played to its end: the pose stays, no event is left, and with no transition from it and no Play
+    // waiting, nothing can happen until someone plays another state.
+    if (!controller_->transitionsFrom[static_cast<std::size_t>(state_)].empty() || pending_ >= 0) return;
+    quietFrom_ = s.length;
+    quietUntil_ = std::numeric_limits<float>::infinity();
+    quietMoves_ = false;
+    quiet_ = true;
+    return;
+  }
+  if (s.transitionsBeforeEnd || s.position.empty() || !(stretch_.from <= time_ && time_ < stretch_.until))
+    return;
+  // Until the stretch's end, the state's end or the first event after the stretch's start: a frame from
+  // a time at or after the start reaches no event before that one.
+  float until = std::min(stretch_.until, s.length);
+  for (const AnimEvent& e : s.events)
+    if (e.time > stretch_.from && e.time < until) until = e.time;
+  quietFrom_ = stretch_.from;
+  quietUntil_ = until;
+  quietMoves_ = !stretch_.still;
+  quiet_ = true;
+}
+
 void Animator::OnAnimate(float dt) {
+  if (quiet_) {
+    float prev = time_;
+    float now = held_ ? prev : prev + dt * speed_;
+    Transform& tr = Object().GetTransform();
+    if (prev >= quietFrom_ && now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
+      time_ = now;
+      if (quietMoves_ && now != prev) {
+        // As Stretch::At: the stretch moves, so its span is more than nothing.
+        tr.SetLocalPosition(stretch_.start + stretch_.delta * ((now - stretch_.from) / stretch_.span));
+        appliedVersion_ = tr.Version();
+      }
+      return;
+    }
+  }
   if (!controller_ || state_ < 0) return;
   const AnimState* s = &controller_->states[static_cast<std::size_t>(state_)];
   float prev = time_;
@@ -494,21 +538,24 @@ void Animator::OnAnimate(float dt) {
     }
   }
   bool ended = !s->loop && time_ >= s->length;
-  if (!ended && !s->transitionsBeforeEnd) return;  // and a Play waiting for the end waits on
-  for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {
-    const AnimTransition& t = controller_->transitions[static_cast<std::size_t>(ti)];
-    if (t.atEnd && !ended) continue;
-    if (!ConditionsHold(t)) continue;
-    ConsumeTriggers(t);
-    pending_ = -1;
-    Enter(t.toIndex);
-    return;
+  if (ended || s->transitionsBeforeEnd) {  // else a Play waiting for the end waits on
+    for (int ti : controller_->transitionsFrom[static_cast<std::size_t>(state_)]) {
+      const AnimTransition& t = controller_->transitions[static_cast<std::size_t>(ti)];
+      if (t.atEnd && !ended) continue;
+      if (!ConditionsHold(t)) continue;
+      ConsumeTriggers(t);
+      pending_ = -1;
+      Enter(t.toIndex);
+      return;
+    }
+    if (ended && pending_ >= 0) {
+      int next = pending_;
+      pending_ = -1;
+      Enter(next);
+      return;
+    }
   }
-  if (ended && pending_ >= 0) {
-    int next = pending_;
-    pending_ = -1;
-    Enter(next);
-  }
+  FindQuiet();
 }
 
 }  // namespace fc

@@ -209,6 +209,15 @@ class Animator final : public Component {
   };
   void SetStretch(const AnimState& s);
   Stretch stretch_;
+  // A stretch of the state's time, from quietFrom_ to before quietUntil_, in which a frame has nothing
+  // to do but move the time on and, where quietMoves_, set the position on the stretch: no event, no
+  // end, no hook, no transition that could fire, a pose step that needs no keys. Worked out at the end
+  // of a full frame; every change of state, controller or waiting Play drops it, and a frame whose time
+  // leaves it or whose object someone else has moved is a full one.
+  void FindQuiet();
+  bool quiet_ = false;
+  bool quietMoves_ = false;
+  float quietFrom_ = 0, quietUntil_ = 0;
   bool held_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,11 +46,13 @@ AnimState Way(std::string name, float length, std::vector<AnimKey3> keys) {
   return s;
 }
 
-// Two ways with as many keys (a stretch of one is no stretch of the other), each with stretches that
-// go nowhere; the first ends on its last key before its end, the second has a key past its end.
-std::shared_ptr<AnimController> TwoWays() {
+// Ways with as many keys (a stretch of one is no stretch of another), each with stretches that go
+// nowhere: the first ends on its last key before its end and may be left before it; the second has a
+// key past its end; the third has no transition out of it. The last two have events amid stretches and
+// at a key, the third at its end.
+std::shared_ptr<AnimController> Ways() {
   auto c = std::make_shared<AnimController>();
-  c->name = "TwoWays";
+  c->name = "Ways";
   c->params = {{"Speed", AnimParamKind::Float, 1}, {"Go", AnimParamKind::Trigger, 0}};
   c->states.push_back(Way("Drive", 4,
                           {{0, {0, 0, 0}},
@@ -65,6 +68,9 @@ std::shared_ptr<AnimController> TwoWays() {
                            {1.9f, {7, 0, 9}},
                            {2.9f, {7.5f, 0, 9}},
                            {3.4f, {9, 0, 9}}}));
+  c->states.back().events = {{0.3f, "Add", 1}, {1.5f, "Add", 10}, {1.9f, "Add", 100}};
+  c->states.push_back(Way("Park", 2, {{0, {0, 0, 9}}, {0.5f, {0, 0, 9}}, {1.5f, {3, 0, 9}}, {2, {3, 0, 9}}}));
+  c->states.back().events = {{0.2f, "Add", 1}, {1, "Add", 10}, {2, "Add", 100}};
   // Away before the end when told, and back again once the other way has been driven.
   c->transitions.push_back({"Drive", "Other", false, {{"Go", AnimCompare::Triggered, 0}}});
   c->transitions.push_back({"Other", "Drive", true, {}});
@@ -73,15 +79,17 @@ std::shared_ptr<AnimController> TwoWays() {
   return c;
 }
 
-// Random speeds (none and backwards too), holds, restarts, switches before the end and moves by someone else
-// between frames: after every frame the object is where the keys put it at the animator's time, bit for bit,
-// and a frame that leaves the pose as it was leaves the transform's change count alone.
-TEST(AnimatorTest, ThePoseIsAlwaysTheOneTheKeysGiveAtTheStatesTime) {
+// Random speeds (none and backwards too), holds, restarts, switches before the end and moves by
+// someone else between frames: after every frame the object is where the keys put it at the animator's
+// time, bit for bit, a frame that leaves the pose as it was leaves the transform's change count alone,
+// and each event has fired as the time passed it.
+TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
   TestEngine t(RegisterProbe);
   t.Load("Empty");
-  std::shared_ptr<AnimController> c = TwoWays();
+  std::shared_ptr<AnimController> c = Ways();
   SceneObject& car = t.scene().CreateRoot("Car");
   Animator& anim = car.Add<Animator>();
+  Probe& events = car.Add<Probe>();
   anim.SetController(c);
   t.scene().MakeLive(car);
   Transform& tr = car.GetTransform();
@@ -89,10 +97,11 @@ TEST(AnimatorTest, ThePoseIsAlwaysTheOneTheKeysGiveAtTheStatesTime) {
   auto chance = [&](unsigned percent) { return rng() % 100 < percent; };
   const float speeds[] = {0, 0.5f, 1, 1, 2.7f, 10, -1};  // and backwards
   int switches = 0, moves = 0;
+  std::map<std::pair<int, std::size_t>, int> passed;  // how often the time passed each event
   for (int frame = 0; frame < 6000; ++frame) {
     anim.SetHeld(chance(15));
     if (chance(4)) anim.SetFloat("Speed", speeds[rng() % std::size(speeds)]);
-    if (chance(2)) anim.Play(chance(50) ? "Drive" : "Other");
+    if (chance(2)) anim.Play(c->states[rng() % c->states.size()].name);
     bool go = chance(2) && anim.CurrentStateName() == "Drive";
     if (go) anim.SetTrigger("Go");
     if (chance(3)) {
@@ -105,6 +114,9 @@ TEST(AnimatorTest, ThePoseIsAlwaysTheOneTheKeysGiveAtTheStatesTime) {
     Vec3 before = tr.LocalPosition();
     Quat turnedBefore = tr.LocalRotation();
     std::uint64_t version = tr.Version();
+    int state = anim.CurrentStateIndex();
+    float from = anim.CurrentStateTime();
+    int fired = events.count;
     t.Frames(1);
     if (go) {
       EXPECT_EQ(anim.CurrentStateName(), "Other") << "frame " << frame;
@@ -116,12 +128,24 @@ TEST(AnimatorTest, ThePoseIsAlwaysTheOneTheKeysGiveAtTheStatesTime) {
         << "frame " << frame << " in " << s.name << " at " << anim.CurrentStateTime() << ": "
         << VecText(tr.LocalPosition()) << " instead of " << VecText(want.position);
     ASSERT_TRUE(SameBits(tr.LocalRotation(), want.rotation)) << "frame " << frame << " in " << s.name;
+    if (anim.CurrentStateIndex() == state) {
+      int due = 0;
+      for (std::size_t e = 0; e < s.events.size(); ++e)
+        if (s.events[e].time > from && s.events[e].time <= std::min(anim.CurrentStateTime(), s.length)) {
+          due += static_cast<int>(std::get<std::int64_t>(s.events[e].arg));
+          ++passed[{state, e}];
+        }
+      EXPECT_EQ(events.count - fired, due)
+          << "frame " << frame << " from " << from << " to " << anim.CurrentStateTime();
+    }
     if (SameBits(before, want.position) && SameBits(turnedBefore, want.rotation)) {
       EXPECT_EQ(tr.Version(), version) << "frame " << frame << ": the pose was set again as it was";
     }
   }
-  EXPECT_GT(switches, 20);  // the mix above did switch before the end, and did move the object
+  EXPECT_GT(switches, 20);  // the mix above did switch before the end, move the object, fire events
   EXPECT_GT(moves, 20);
+  EXPECT_EQ(passed.size(), 6u);
+  for (auto [event, times] : passed) EXPECT_GT(times, 3);
 }
 
 }  // namespace
