@@ -46,36 +46,6 @@ Area BoundsOf(const Box& b) {
 // Bounds that meet nothing: those of a claim no car holds.
 constexpr Area kNowhere{1, 1, 0, 0};
 
-#if defined(__SSE2__)
-// The search through all claims compares their bounds rounded out to whole steps of 1/8 (and no
-// further out than 3,750 either way): a claim whose exact bounds meet an area's has rounded bounds
-// that meet its rounded ones. Rounded down (x0, z0) less one step and up (x1, z1) plus one, x < y gives
-// down(x) < up(y): x * 8 <= y * 8, and the limits and the truncation keep that order, and the steps on
-// either side make it strict. NaN goes to a limit (and its exact bounds meet nothing anyway).
-// As x0, z0, x1, z1 in four lanes.
-__m128i RoundedOut(const Area& a) {
-  __m128 v = _mm_mul_ps(_mm_setr_ps(a.x0, a.z0, a.x1, a.z1), _mm_set1_ps(8));
-  v = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-30000)), _mm_set1_ps(30000));
-  return _mm_add_epi32(_mm_cvttps_epi32(v), _mm_setr_epi32(-1, -1, 1, 1));
-}
-
-// The lanes 2 and 3 negated.
-__m128i NegateHigh(__m128i v) {
-  const __m128i high = _mm_setr_epi32(0, 0, -1, -1);
-  return _mm_sub_epi32(_mm_xor_si128(v, high), high);
-}
-
-// Lane k of eight 16-bit lanes in all of them.
-template <int k>
-__m128i Spread(__m128i v) {
-  __m128i low = _mm_shufflelo_epi16(v, k * 0x55);
-  return _mm_unpacklo_epi64(low, low);
-}
-
-// What the rows of rounded sides are filled up with: less than any side, it meets nothing.
-constexpr std::int16_t kReachesNothing = std::numeric_limits<std::int16_t>::min();
-#endif
-
 Area Union(Area a, Area b) {
   return {std::min(a.x0, b.x0), std::min(a.z0, b.z0), std::max(a.x1, b.x1), std::max(a.z1, b.z1)};
 }
@@ -274,9 +244,8 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
     id = static_cast<int>(claims_.size());
     claims_.emplace_back();
     bounds_.emplace_back();
-#if defined(__SSE2__)
-    if (reach_.size() < claims_.size() * 4) reach_.resize(reach_.size() + 64, kReachesNothing);
-#endif
+    if (reach_[0].size() < claims_.size())
+      for (auto& side : reach_) side.resize(side.size() + 4, -std::numeric_limits<float>::infinity());
   }
   Claim& c = claims_[static_cast<std::size_t>(id)];
   c = Claim{};
@@ -448,16 +417,10 @@ void Traffic::Shorten(Claim& c, float next, float along) {
 
 void Traffic::SetBounds(std::size_t i, const Area& a) {
   bounds_[i] = a;
-#if defined(__SSE2__)
-  // x1, z1, -x0, -z0 rounded out.
-  const __m128i sides = NegateHigh(_mm_shuffle_epi32(RoundedOut(a), _MM_SHUFFLE(1, 0, 3, 2)));
-  const __m128i r = _mm_packs_epi32(sides, sides);
-  std::int16_t* row = reach_.data() + (i & ~std::size_t{15}) * 4 + (i & 15);
-  row[0] = static_cast<std::int16_t>(_mm_extract_epi16(r, 0));
-  row[16] = static_cast<std::int16_t>(_mm_extract_epi16(r, 1));
-  row[32] = static_cast<std::int16_t>(_mm_extract_epi16(r, 2));
-  row[48] = static_cast<std::int16_t>(_mm_extract_epi16(r, 3));
-#endif
+  reach_[0][i] = a.x1;
+  reach_[1][i] = a.z1;
+  reach_[2][i] = -a.x0;
+  reach_[3][i] = -a.z0;
 }
 
 bool Traffic::Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const {
@@ -478,35 +441,36 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
   const Area& bounds = me.wantBounds;
   if (first >= 0 && first != id && Hits(boxes, n, bounds, claims_[static_cast<std::size_t>(first)]))
     return first;
-  // The rounded bounds of every claim are tested sixteen at a time without a branch each, and only
-  // those that may meet are looked at, in the same order; Hits tells by the exact bounds.
+  // The bounds of every claim are tested in runs of 32 without a branch each, and only those that
+  // meet are looked at, in the same order.
+  const Area mine = bounds;
   const std::size_t count = bounds_.size();
+  for (std::size_t base = 0; base < count; base += 32) {
+    const std::size_t end = std::min(count, base + 32);
+    std::uint32_t meets = 0;
 #if defined(__SSE2__)
-  // x0, z0, -x1, -z1 rounded out, each in all lanes.
-  const __m128i mine = NegateHigh(RoundedOut(bounds));
-  const __m128i sides = _mm_packs_epi32(mine, mine);
-  const __m128i x0 = Spread<0>(sides), z0 = Spread<1>(sides), x1 = Spread<2>(sides), z1 = Spread<3>(sides);
-  // Of the eight claims from `i` on, those whose rounded bounds meet.
-  auto meet = [&](std::size_t i) {
-    const std::int16_t* rows = reach_.data() + (i & ~std::size_t{15}) * 4 + (i & 15);
-    auto side = [&](std::size_t k) {
-      return _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + k * 16));
-    };
-    __m128i m = _mm_and_si128(_mm_cmpgt_epi16(side(0), x0), _mm_cmpgt_epi16(side(1), z0));
-    m = _mm_and_si128(m, _mm_cmpgt_epi16(side(2), x1));
-    return _mm_and_si128(m, _mm_cmpgt_epi16(side(3), z1));
-  };
-  for (std::size_t base = 0; base < count; base += 16) {
-    auto meets = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(meet(base), meet(base + 8))));
+    const __m128 x0 = _mm_set1_ps(mine.x0), z0 = _mm_set1_ps(mine.z0), x1 = _mm_set1_ps(-mine.x1),
+                 z1 = _mm_set1_ps(-mine.z1);
+    for (std::size_t i = base; i < end; i += 4) {
+      __m128 m = _mm_and_ps(_mm_cmplt_ps(x0, _mm_loadu_ps(reach_[0].data() + i)),
+                            _mm_cmplt_ps(z0, _mm_loadu_ps(reach_[1].data() + i)));
+      m = _mm_and_ps(m, _mm_cmplt_ps(x1, _mm_loadu_ps(reach_[2].data() + i)));
+      m = _mm_and_ps(m, _mm_cmplt_ps(z1, _mm_loadu_ps(reach_[3].data() + i)));
+      meets |= static_cast<std::uint32_t>(_mm_movemask_ps(m)) << (i - base);
+    }
+#else
+    const Area* all = bounds_.data();
+    for (std::size_t i = base; i < end; ++i) {
+      const Area& b = all[i];
+      bool overlap = (mine.x0 < b.x1) & (b.x0 < mine.x1) & (mine.z0 < b.z1) & (b.z0 < mine.z1);
+      meets |= static_cast<std::uint32_t>(overlap) << (i - base);
+    }
+#endif
     for (; meets != 0; meets &= meets - 1) {
       std::size_t i = base + static_cast<std::size_t>(std::countr_zero(meets));
       if (static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i])) return static_cast<int>(i);
     }
   }
-#else
-  for (std::size_t i = 0; i < count; ++i)
-    if (static_cast<int>(i) != id && Hits(boxes, n, bounds, claims_[i])) return static_cast<int>(i);
-#endif
   for (const GiveWay& g : giveWays_) {
     // A car already on the road, even in part, goes on: it was let in.
     if (!Overlap(bounds, g.merge) || Overlap(boxes[0], AreaBox(g.road))) continue;

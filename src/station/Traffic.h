@@ -12,7 +12,6 @@
 // never stands half turned in the way of another; the turn into a parking space is claimed with the
 // space. A car's way is the position track of its current animation state; everything is worked out in
 // the local space of the spawner whose children the cars are.
-#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -169,10 +168,10 @@ class Traffic {
   std::vector<GiveWay> giveWays_;
   std::vector<Claim> claims_;
   std::vector<Area> bounds_;  // of each claim, side by side for the search through all of them
-  // The same bounds rounded out, as x1, z1, -x0, -z0, for sixteen claims at a time: four rows of
-  // sixteen, a side each (filled up with sides that meet nothing). An area may meet them when its x0,
-  // z0, -x1, -z1, rounded out too, are less, sixteen claims at once.
-  std::vector<std::int16_t> reach_;
+  // The same bounds as x1, z1, -x0, -z0, each side of all claims in a row of its own (filled up to a
+  // multiple of four with sides that meet nothing): an area meets them when its x0, z0, -x1, -z1 are
+  // less, four claims at once.
+  std::vector<float> reach_[4];
   void SetBounds(std::size_t i, const Area& a);
   // Room for the ways swept each frame, kept here so that it is not cleared for every car.
   Piece longer_[kMaxBoxes], shorter_[kMaxBoxes], swept_[kMaxBoxes];

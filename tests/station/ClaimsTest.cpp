@@ -1,6 +1,6 @@
 // Cars claim the road before they drive over it: a car creeping up on one that stands in its way stops
-// short of it, and the two never hold the same road, wherever on the ground they are (the search through
-// all claims rounds their bounds, and must never lose a claim that meets by a hair).
+// short of it, and the two never hold the same road, wherever on the ground they are (however the search
+// through all claims narrows them down, it must never lose one that meets by a hair).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -60,13 +60,10 @@ TEST(ClaimsTest, ACarCreepingUpOnAStandingOneStopsShortOfItWhereverTheyAre) {
   } cases[] = {
       {"at the spawner", {0, 0, 0}, {0, 0, 1}, 0},
       {"between whole eighths", {0.0625f, 0, 0.03125f}, {0, 0, 1}, 0},
-      {"at negative coordinates, truncated towards zero", {-37.3f, 0, -51.91f}, {0, 0, 1}, 0},
+      {"at negative coordinates", {-37.3f, 0, -51.91f}, {0, 0, 1}, 0},
       {"along x, at negative coordinates", {-13.7f, 0, 20.4f}, {1, 0, 0}, 0},
       {"backwards, across zero", {3.3f, 0, 4.1f}, {0, 0, -1}, 0},
-      {"far out, where the rounding stops at its limit, across 4,096",
-       {4095.9f, 0, -5000.3f},
-       {0, 0, 1},
-       1e-3f},
+      {"thousands of units out, across 4,096", {4095.9f, 0, -5000.3f}, {0, 0, 1}, 1e-3f},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.where);
