@@ -451,11 +451,13 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
 #if defined(__SSE2__)
     const __m128 x0 = _mm_set1_ps(mine.x0), z0 = _mm_set1_ps(mine.z0), x1 = _mm_set1_ps(-mine.x1),
                  z1 = _mm_set1_ps(-mine.z1);
+    // (Side not at most mine, rather than mine less than side, compares into the side's own register;
+    // the two differ only for NaN, which lets that claim through to Hits, whose exact test it fails.)
     for (std::size_t i = base; i < end; i += 4) {
-      __m128 m = _mm_and_ps(_mm_cmplt_ps(x0, _mm_loadu_ps(reach_[0].data() + i)),
-                            _mm_cmplt_ps(z0, _mm_loadu_ps(reach_[1].data() + i)));
-      m = _mm_and_ps(m, _mm_cmplt_ps(x1, _mm_loadu_ps(reach_[2].data() + i)));
-      m = _mm_and_ps(m, _mm_cmplt_ps(z1, _mm_loadu_ps(reach_[3].data() + i)));
+      __m128 m = _mm_and_ps(_mm_cmpnle_ps(_mm_loadu_ps(reach_[0].data() + i), x0),
+                            _mm_cmpnle_ps(_mm_loadu_ps(reach_[1].data() + i), z0));
+      m = _mm_and_ps(m, _mm_cmpnle_ps(_mm_loadu_ps(reach_[2].data() + i), x1));
+      m = _mm_and_ps(m, _mm_cmpnle_ps(_mm_loadu_ps(reach_[3].data() + i), z1));
       meets |= static_cast<std::uint32_t>(_mm_movemask_ps(m)) << (i - base);
     }
 #else
