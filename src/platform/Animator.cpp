@@ -488,11 +488,13 @@ void Animator::FindQuiet() {
 }
 
 void Animator::OnAnimate(float dt) {
+  // While quiet the time is in the quiet stretch (it was when that was found, and a quiet frame keeps
+  // it there), so a frame that ends in it started in it.
   if (quiet_) {
     float prev = time_;
     float now = held_ ? prev : prev + dt * speed_;
     Transform& tr = Object().GetTransform();
-    if (prev >= quietFrom_ && now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
+    if (now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
       time_ = now;
       if (quietMoves_ && now != prev) {
         // As Stretch::At: the stretch moves, so its span is more than nothing.
@@ -502,6 +504,10 @@ void Animator::OnAnimate(float dt) {
       return;
     }
   }
+  FullFrame(dt);
+}
+
+void Animator::FullFrame(float dt) {
   if (!controller_ || state_ < 0) return;
   const AnimState* s = &controller_->states[static_cast<std::size_t>(state_)];
   float prev = time_;

@@ -215,6 +215,9 @@ class Animator final : public Component {
   // of a full frame; every change of state, controller or waiting Play drops it, and a frame whose time
   // leaves it or whose object someone else has moved is a full one.
   void FindQuiet();
+  // A frame outside the quiet stretch: kept out of line, so that a quiet frame does little more than
+  // its own work.
+  [[gnu::noinline]] void FullFrame(float dt);
   bool quiet_ = false;
   bool quietMoves_ = false;
   float quietFrom_ = 0, quietUntil_ = 0;
