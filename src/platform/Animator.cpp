@@ -463,7 +463,7 @@ void Animator::ConsumeTriggers(const AnimTransition& t) {
 void Animator::FindQuiet() {
   quiet_ = false;
   const AnimState& s = controller_->states[static_cast<std::size_t>(state_)];
-  if (s.loop || !s.alpha.empty() || !s.scale.empty() || !hooks_.empty() || appliedState_ != state_) return;
+  if (s.loop || !s.alpha.empty() || !s.scale.empty() || appliedState_ != state_) return;
   if (time_ >= s.length) {
     // Played to its end: the pose stays, no event is left, and with no transition from it and no Play
     // waiting, nothing can happen until someone plays another state.
@@ -496,15 +496,30 @@ void Animator::OnAnimate(float dt) {
     Transform& tr = Object().GetTransform();
     if (now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
       time_ = now;
-      if (quietMoves_ && now != prev) {
-        // As Stretch::At: the stretch moves, so its span is more than nothing.
-        tr.SetLocalPosition(stretch_.start + stretch_.delta * ((now - stretch_.from) / stretch_.span));
-        appliedVersion_ = tr.Version();
-      }
+      if (!hooks_.empty()) return QuietFrameWithHooks(prev);
+      if (quietMoves_ && now != prev) MoveOnStretch(tr);
       return;
     }
   }
   FullFrame(dt);
+}
+
+void Animator::MoveOnStretch(Transform& tr) {
+  // As Stretch::At: the stretch moves, so its span is more than nothing.
+  tr.SetLocalPosition(stretch_.start + stretch_.delta * ((time_ - stretch_.from) / stretch_.span));
+  appliedVersion_ = tr.Version();
+}
+
+void Animator::QuietFrameWithHooks(float prev) {
+  // Told as in a full frame. A hook that changes what the quiet stretch was found from (it plays a
+  // state, moves the object) leaves the rest of the frame to be a full one.
+  const AnimState* s = &controller_->states[static_cast<std::size_t>(state_)];
+  TellHooks();
+  Transform& tr = Object().GetTransform();
+  if (!quiet_ || appliedVersion_ != tr.Version())
+    Settle(s, prev);
+  else if (quietMoves_ && time_ != prev)
+    MoveOnStretch(tr);
 }
 
 void Animator::FullFrame(float dt) {
@@ -522,10 +537,16 @@ void Animator::FullFrame(float dt) {
     if (s->firstEvent <= to) FireEvents(prev, to);
   }
   if (state_ < 0 || &controller_->states[static_cast<std::size_t>(state_)] != s) return;  // an event switched
-  if (!hooks_.empty()) {
-    AnimStateInfo info = CurrentStateInfo();
-    for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
-  }
+  if (!hooks_.empty()) TellHooks();
+  Settle(s, prev);
+}
+
+void Animator::TellHooks() {
+  AnimStateInfo info = CurrentStateInfo();
+  for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
+}
+
+void Animator::Settle(const AnimState* s, float prev) {
   // Unless something else has moved the object since the pose was set, a state played to its end holds
   // its last pose (a parked car), and so does one held where it is (a car waiting in traffic) or
   // standing on a stretch that goes nowhere (a car at a pump); one that stays on its stretch needs a

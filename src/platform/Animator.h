@@ -22,6 +22,7 @@
 namespace fc {
 
 class StateHook;
+class Transform;
 struct OpInfo;
 template <class C>
 class TypeBuilder;
@@ -210,14 +211,20 @@ class Animator final : public Component {
   void SetStretch(const AnimState& s);
   Stretch stretch_;
   // A stretch of the state's time, from quietFrom_ to before quietUntil_, in which a frame has nothing
-  // to do but move the time on and, where quietMoves_, set the position on the stretch: no event, no
-  // end, no hook, no transition that could fire, a pose step that needs no keys. Worked out at the end
+  // to do but move the time on, tell the hooks and, where quietMoves_, set the position on the stretch:
+  // no event, no end, no transition that could fire, a pose step that needs no keys. Worked out at the end
   // of a full frame; every change of state, controller or waiting Play drops it, and a frame whose time
   // leaves it or whose object someone else has moved is a full one.
   void FindQuiet();
-  // A frame outside the quiet stretch: kept out of line, so that a quiet frame does little more than
-  // its own work.
+  // A frame outside the quiet stretch and its parts: kept out of line, so that a quiet frame does little more
+  // than its own work.
   [[gnu::noinline]] void FullFrame(float dt);
+  [[gnu::noinline]] void QuietFrameWithHooks(float prev);
+  void MoveOnStretch(Transform& tr);
+  void TellHooks();
+  // The rest of a frame once the hooks are told: the pose, the transitions, the next quiet stretch.
+  // `s` is the state the frame began in.
+  [[gnu::noinline]] void Settle(const AnimState* s, float prev);
   bool quiet_ = false;
   bool quietMoves_ = false;
   float quietFrom_ = 0, quietUntil_ = 0;

@@ -36,6 +36,20 @@ Pose PlainPose(const AnimState& s, float time) {
   return pose;
 }
 
+// A hook that notes what it is told and, when asked, moves the object or plays another state as it is
+// told: the rest of that frame must still leave the pose the keys give.
+struct Nudge final : StateHook {
+  static inline int told = 0;
+  static inline AnimStateInfo last;
+  static inline int action = 0;  // 1: move the object, 2: play "Drive"
+  void OnStateUpdate(Animator& animator, const AnimStateInfo& info, int) override {
+    ++told;
+    last = info;
+    if (action == 1) animator.Object().GetTransform().SetLocalPosition({-3, 0, -3});
+    if (action == 2) animator.Play("Drive");
+  }
+};
+
 AnimState Way(std::string name, float length, std::vector<AnimKey3> keys) {
   AnimState s;
   s.name = std::move(name);
@@ -71,6 +85,7 @@ std::shared_ptr<AnimController> Ways() {
   c->states.back().events = {{0.3f, "Add", 1}, {1.5f, "Add", 10}, {1.9f, "Add", 100}};
   c->states.push_back(Way("Park", 2, {{0, {0, 0, 9}}, {0.5f, {0, 0, 9}}, {1.5f, {3, 0, 9}}, {2, {3, 0, 9}}}));
   c->states.back().events = {{0.2f, "Add", 1}, {1, "Add", 10}, {2, "Add", 100}};
+  c->states.back().hooks = {"Nudge"};
   // Away before the end when told, and back again once the other way has been driven.
   c->transitions.push_back({"Drive", "Other", false, {{"Go", AnimCompare::Triggered, 0}}});
   c->transitions.push_back({"Other", "Drive", true, {}});
@@ -80,11 +95,15 @@ std::shared_ptr<AnimController> Ways() {
 }
 
 // Random speeds (none and backwards too), holds, restarts, switches before the end and moves by
-// someone else between frames: after every frame the object is where the keys put it at the animator's
-// time, bit for bit, a frame that leaves the pose as it was leaves the transform's change count alone,
-// and each event has fired as the time passed it.
+// someone else between frames and by a hook amid one: after every frame the object is where the keys
+// put it at the animator's time, bit for bit, a frame that leaves the pose as it was leaves the
+// transform's change count alone, each event has fired as the time passed it, and the hook has been
+// told once in each frame of its state.
 TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
-  TestEngine t(RegisterProbe);
+  TestEngine t([](Registry& r) {
+    RegisterProbe(r);
+    r.AddStateHook("Nudge", [] { return std::make_unique<Nudge>(); });
+  });
   t.Load("Empty");
   std::shared_ptr<AnimController> c = Ways();
   SceneObject& car = t.scene().CreateRoot("Car");
@@ -98,7 +117,7 @@ TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
   const float speeds[] = {0, 0.5f, 1, 1, 2.7f, 10, -1};  // and backwards
   int switches = 0, moves = 0;
   std::map<std::pair<int, std::size_t>, int> passed;  // how often the time passed each event
-  for (int frame = 0; frame < 6000; ++frame) {
+  for (int frame = 0; frame < 12000; ++frame) {
     anim.SetHeld(chance(15));
     if (chance(4)) anim.SetFloat("Speed", speeds[rng() % std::size(speeds)]);
     if (chance(2)) anim.Play(c->states[rng() % c->states.size()].name);
@@ -117,7 +136,19 @@ TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
     int state = anim.CurrentStateIndex();
     float from = anim.CurrentStateTime();
     int fired = events.count;
+    bool parked = anim.CurrentStateName() == "Park";
+    Nudge::action = parked && chance(5) ? 1 + static_cast<int>(rng() % 2) : 0;
+    int told = Nudge::told;
     t.Frames(1);
+    if (parked) {
+      EXPECT_EQ(Nudge::told - told, 1) << "frame " << frame;
+      EXPECT_EQ(Nudge::last.name, "Park");
+      if (Nudge::action == 0) {
+        EXPECT_EQ(Nudge::last.normalizedTime, anim.CurrentStateTime() / 2) << "frame " << frame;
+      }
+    } else {
+      EXPECT_EQ(Nudge::told, told) << "frame " << frame;
+    }
     if (go) {
       EXPECT_EQ(anim.CurrentStateName(), "Other") << "frame " << frame;
       ++switches;
@@ -138,7 +169,7 @@ TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
       EXPECT_EQ(events.count - fired, due)
           << "frame " << frame << " from " << from << " to " << anim.CurrentStateTime();
     }
-    if (SameBits(before, want.position) && SameBits(turnedBefore, want.rotation)) {
+    if (Nudge::action == 0 && SameBits(before, want.position) && SameBits(turnedBefore, want.rotation)) {
       EXPECT_EQ(tr.Version(), version) << "frame " << frame << ": the pose was set again as it was";
     }
   }
