@@ -31,7 +31,9 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   Color bg{0.12f, 0.14f, 0.16f, 1};
   if (const Camera* cam = Camera::Main(scene)) bg = cam->background;
   SDL_Surface* s = surface_ ? surface_() : nullptr;
-  if (s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format)) {
+  const bool direct = s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format);
+  ui_->BlendInto(direct ? s : nullptr);
+  if (direct) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds is drawn before the world
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(s->pixels), s->pitch, s->format});

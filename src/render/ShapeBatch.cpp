@@ -1,7 +1,12 @@
 #include "render/ShapeBatch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace fc {
@@ -65,6 +70,11 @@ void ShapeBatch::Triangle(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
   verts_.push_back({{c.x, c.y}, col, zero});
 }
 
+namespace {
+// Below this many pixels SDL's own blend costs too little to matter.
+constexpr float kDirectArea = 4096;
+}  // namespace
+
 void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
   if (w * h < 256) {
     Quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, col);
@@ -77,7 +87,78 @@ void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
   // Whole pixels whose centres are inside, as the triangles and rows are filled.
   float x0 = std::ceil(x - 0.5f), y0 = std::ceil(y - 0.5f);
   SDL_FRect r{x0, y0, std::ceil(x + w - 0.5f) - x0, std::ceil(y + h - 0.5f) - y0};
-  if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+  if (r.w <= 0 || r.h <= 0) return;
+  if (col.a < 255 && target_ && r.w * r.h >= kDirectArea && BlendDirect(r, col)) return;
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
+  SDL_Surface* s = target_;
+  const Uint32 format = s->format->format;
+  const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+  if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
+  // The renderer must draw into the surface itself (not a layer's texture), its coordinates onto the
+  // surface's pixels one to one.
+  if (SDL_GetRenderTarget(renderer_)) return false;
+  float scaleX = 1, scaleY = 1;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h)
+    return false;
+  SDL_Rect area{0, 0, s->w, s->h};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&area, &clip, &area)) return true;  // nothing of it shows
+  }
+  const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                      static_cast<int>(r.h)};
+  if (!SDL_IntersectRect(&area, &rect, &area)) return true;
+  SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
+  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+  // SDL's blend of a filled rectangle: the colour weighted by its alpha, plus each channel of the
+  // pixel weighted by what the alpha leaves, every product divided by 255 and cut toward zero.
+  const unsigned a = col.a, inva = 255 - a;
+  const unsigned sr = col.r * a / 255, sg = col.g * a / 255, sb = col.b * a / 255;
+#if defined(__SSE2__)
+  // Four pixels at a time, a channel in each 16-bit lane: t / 255 is (t + 1 + (t >> 8)) >> 8 for every
+  // t up to 255 * 255, and no channel's sum passes 255.
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const __m128i weight = _mm_set1_epi16(static_cast<short>(inva));
+  const auto sa = static_cast<short>(withAlpha ? a : 0);
+  const __m128i add =
+      _mm_setr_epi16(static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr), sa,
+                     static_cast<short>(sb), static_cast<short>(sg), static_cast<short>(sr), sa);
+  const __m128i keep = _mm_set1_epi32(withAlpha ? -1 : 0x00ffffff);
+  auto blend = [&](__m128i half) {
+    __m128i t = _mm_mullo_epi16(half, weight);
+    t = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(t, add);
+  };
+#endif
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                        static_cast<std::ptrdiff_t>(row) * s->pitch) +
+              area.x;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= area.w; i += 4) {
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_and_si128(out, keep));
+    }
+#endif
+    for (; i < area.w; ++i) {
+      const Uint32 d = p[i];
+      const unsigned dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+      Uint32 out = ((inva * dr / 255 + sr) << 16) | ((inva * dg / 255 + sg) << 8) | (inva * db / 255 + sb);
+      if (withAlpha) out |= (inva * (d >> 24) / 255 + a) << 24;
+      p[i] = out;
+    }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
 }
 
 void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {

@@ -37,6 +37,12 @@ class ShapeBatch {
   void Pie(Vec2 c, float r, float fraction, SDL_Color col, int segments = 32);
   void Polygon(const Vec2* points, int n, SDL_Color col);
 
+  // The surface the renderer draws into, when it is SDL's software renderer's own (null otherwise):
+  // a large translucent rectangle (the dim layer behind a popup, the whole window) is then blended
+  // here, row by row with SDL's own arithmetic, where SDL blends each pixel through a general path
+  // that cost more than all the rest of a frame.
+  void BlendInto(SDL_Surface* target) { target_ = target; }
+
   // Draws what was collected.
   void Flush();
   std::size_t Pending() const { return verts_.size() / 3; }
@@ -44,6 +50,10 @@ class ShapeBatch {
  private:
   SDL_Renderer* renderer_;
   void FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col);
+  // Blends the rectangle of whole pixels straight into target_; false, having drawn nothing, where the
+  // renderer's state or the surface's format asks for SDL's own path.
+  bool BlendDirect(const SDL_FRect& r, SDL_Color col);
+  SDL_Surface* target_ = nullptr;
   std::vector<SDL_Vertex> verts_;
   std::vector<SDL_FRect> spans_;
   bool blended_ = false;

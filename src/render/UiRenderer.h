@@ -26,6 +26,8 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
   void Draw(const Scene& scene, int screenW, int screenH);
+  // The surface the renderer draws into, where it is SDL's software renderer's (ShapeBatch::BlendInto).
+  void BlendInto(SDL_Surface* target) { batch_.BlendInto(target); }
   // The names of the procedural sprites an Image can show.
   static bool KnownSprite(const std::string& name);
 

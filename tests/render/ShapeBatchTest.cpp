@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -60,6 +61,59 @@ TEST(ShapeBatchTest, ARoundedRectangleCoversItsShapeWithoutCracks) {
           wrong += " (" + std::to_string(px) + "," + std::to_string(py) + (filled ? " filled)" : " empty)");
       }
     EXPECT_EQ(wrong, "");
+  }
+}
+
+TEST(ShapeBatchTest, ALargeTranslucentRectangleBlendedStraightIntoTheSurfaceIsWhatSdlDraws) {
+  // The dim layer behind a popup is blended by the batch itself where it can reach the pixels; it must
+  // give exactly SDL's own result, on any background, clipped or not, partly off the surface or not.
+  struct Case {
+    float x, y, w, h;
+    SDL_Color col;
+    bool clip;
+  } cases[] = {
+      {0, 0, 200, 120, {0, 0, 0, 140}, false},        {-30, 10, 150, 200, {20, 40, 60, 1}, false},
+      {17, 3, 190, 90, {255, 255, 255, 254}, true},   {40.5f, 20.25f, 120, 80, {200, 100, 7, 99}, true},
+      {-5, -5, 300, 300, {13, 250, 128, 200}, false}, {3, 7, 101, 61, {90, 180, 45, 128}, false},
+  };
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
+                   std::to_string(c.y) + " alpha " + std::to_string(c.col.a));
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
+          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> byBatch(
+          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
+      ASSERT_TRUE(bySdl && byBatch);
+      std::uint32_t seed = 12345;
+      for (SDL_Surface* s : {bySdl.get(), byBatch.get()}) {
+        seed = 12345;
+        for (int i = 0; i < s->w * s->h; ++i) {
+          seed = seed * 1664525u + 1013904223u;
+          static_cast<Uint32*>(s->pixels)[i] = seed;
+        }
+      }
+      std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(SDL_CreateSoftwareRenderer(bySdl.get()));
+      std::unique_ptr<SDL_Renderer, RendererDeleter> direct(SDL_CreateSoftwareRenderer(byBatch.get()));
+      ASSERT_TRUE(sdl && direct);
+      const SDL_Rect clip{30, 20, 100, 70};
+      if (c.clip) {
+        SDL_RenderSetClipRect(sdl.get(), &clip);
+        SDL_RenderSetClipRect(direct.get(), &clip);
+      }
+      ShapeBatch plain(sdl.get()), batch(direct.get());
+      batch.BlendInto(byBatch.get());
+      plain.Rect(c.x, c.y, c.w, c.h, c.col);
+      batch.Rect(c.x, c.y, c.w, c.h, c.col);
+      plain.Flush();
+      batch.Flush();
+      SDL_RenderFlush(sdl.get());
+      SDL_RenderFlush(direct.get());
+      int differing = 0;
+      for (int i = 0; i < 200 * 150; ++i)
+        differing += static_cast<Uint32*>(bySdl->pixels)[i] != static_cast<Uint32*>(byBatch->pixels)[i];
+      EXPECT_EQ(differing, 0);
+    }
   }
 }
 
