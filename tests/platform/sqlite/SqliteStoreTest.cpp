@@ -82,6 +82,30 @@ std::string RefusalOf(const fs::path& file) {
   return "";
 }
 
+// Runs `body` in a forked child, which calls `ready` once it is where it should die, and kills it there
+// with SIGKILL, as a crash or a phone's task killer would: the store is never closed.
+void KilledWhenReady(const std::function<void(const std::function<void()>& ready)>& body) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    body([&] {
+      (void)!::write(fds[1], "k", 1);
+      ::pause();
+    });
+    ::_exit(1);
+  }
+  ::close(fds[1]);
+  char c = 0;
+  ASSERT_EQ(::read(fds[0], &c, 1), 1);
+  ::close(fds[0]);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 class SqliteStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -158,27 +182,14 @@ TEST_F(SqliteStoreTest, AnEmptyFileBecomesAStore) {
 }
 
 TEST_F(SqliteStoreTest, ASetSurvivesTheProcessBeingKilled) {
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(ready[0]);
+  KilledWhenReady([&](const std::function<void()>& ready) {
     auto store = SqliteStore::Open(file_);
     store->SetInt("DiamondsCount", 99);
     store->SetString("CurrentMoney", "12,3 M ");
     store->SetString("CurrentMoney", "12,4 M ");
-    (void)!::write(ready[1], "k", 1);
-    ::pause();  // killed here, with the store still open
-    ::_exit(1);
-  }
-  ::close(ready[1]);
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  ::close(ready[0]);
-  ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
+    ready();  // killed here, with the store still open
+  });
+  if (HasFatalFailure()) return;
   // The sets were never folded into the file: they are only in the journal the kill left behind.
   ASSERT_TRUE(Exists(Beside(file_, "-wal")));
 
@@ -194,11 +205,7 @@ TEST_F(SqliteStoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
     SCOPED_TRACE(killedInside ? "killed inside the batch" : "killed after it");
     std::error_code ec;
     fs::remove_all(file_.parent_path(), ec);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(ready[0]);
+    KilledWhenReady([&](const std::function<void()>& ready) {
       auto store = SqliteStore::Open(file_);
       store->SetString("CurrentMoney", "1 k");
       {
@@ -211,23 +218,11 @@ TEST_F(SqliteStoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
         store->SetInt("DiamondsCount", 7);
         // Inside the batch its sets read back as made.
         if (store->GetString("TotalMoney", "") != "5 k") ::_exit(2);
-        if (killedInside) {
-          (void)!::write(ready[1], "k", 1);
-          ::pause();
-        }
+        if (killedInside) ready();
       }
-      (void)!::write(ready[1], "k", 1);
-      ::pause();
-      ::_exit(1);
-    }
-    ::close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    ::close(ready[0]);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+      ready();
+    });
+    if (HasFatalFailure()) return;
 
     auto store = SqliteStore::Open(file_);
     EXPECT_EQ(store->GetString("CurrentMoney", ""), killedInside ? "1 k" : "2 k");
