@@ -15,6 +15,7 @@
 #include "platform/Visual.h"
 #include "station/Car.h"
 #include "station/LeftCar.h"
+#include "support/Rectangles.h"
 #include "support/TestEngine.h"
 
 namespace fc::test {
@@ -27,20 +28,8 @@ struct Footprint {
   const SceneObject* object;
 };
 
-float Dot(Vec2 a, Vec2 b) {
-  return a.x * b.x + a.y * b.y;
-}
-
 bool Overlap(const Footprint& a, const Footprint& b) {
-  const Vec2 across[2] = {{-a.along.y, a.along.x}, {-b.along.y, b.along.x}};
-  const Vec2 axes[4] = {a.along, across[0], b.along, across[1]};
-  Vec2 d = b.centre - a.centre;
-  for (Vec2 n : axes) {
-    float ra = a.halfLength * std::fabs(Dot(a.along, n)) + a.halfWidth * std::fabs(Dot(across[0], n));
-    float rb = b.halfLength * std::fabs(Dot(b.along, n)) + b.halfWidth * std::fabs(Dot(across[1], n));
-    if (std::fabs(Dot(d, n)) >= ra + rb - 1e-4f) return false;
-  }
-  return true;
+  return test::RectanglesOverlap(a, b, 1e-4f);
 }
 
 // The box of an object's collider or visual on the ground, in the world.

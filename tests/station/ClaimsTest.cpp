@@ -11,6 +11,7 @@
 #include "platform/SceneObject.h"
 #include "station/Traffic.h"
 #include "support/Probe.h"
+#include "support/Rectangles.h"
 #include "support/TestEngine.h"
 
 namespace fc::test {
@@ -20,20 +21,6 @@ using Box = Traffic::Box;
 
 float Dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
-}
-
-// Two rectangles overlap unless one of their four edge directions separates them, touching or
-// overlapping by no more than `slack`.
-bool Overlap(const Box& a, const Box& b, float slack) {
-  const Vec2 across[2] = {{-a.along.y, a.along.x}, {-b.along.y, b.along.x}};
-  const Vec2 axes[4] = {a.along, across[0], b.along, across[1]};
-  Vec2 d = b.centre - a.centre;
-  for (Vec2 n : axes) {
-    float ra = a.halfLength * std::fabs(Dot(a.along, n)) + a.halfWidth * std::fabs(Dot(across[0], n));
-    float rb = b.halfLength * std::fabs(Dot(b.along, n)) + b.halfWidth * std::fabs(Dot(across[1], n));
-    if (std::fabs(Dot(d, n)) >= ra + rb - slack) return false;
-  }
-  return true;
 }
 
 // A controller of the one state "Go", along `keys` and as long as the last key's time.
@@ -93,7 +80,7 @@ TEST(ClaimsTest, ACarCreepingUpOnAStandingOneStopsShortOfItWhereverTheyAre) {
       waited = waited || !drives;
       for (const Box& x : traffic.Claimed(ia))
         for (const Box& y : traffic.Claimed(ib))
-          ASSERT_FALSE(Overlap(x, y, k.slack))
+          ASSERT_FALSE(test::RectanglesOverlap(x, y, k.slack))
               << "frame " << frame << ": both hold the road at (" << y.centre.x << ", " << y.centre.y << ")";
       t.Frames(1);
     }
