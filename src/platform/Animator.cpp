@@ -418,9 +418,9 @@ void Animator::SetStretch(const AnimState& s) {
 }
 
 Vec3 Animator::Stretch::At(float t) const {
+  // Vec3::Lerp(start, start + delta, f), with the difference kept.
   if (last) return start;
-  float f = span > 0 ? (t - from) / span : 1;
-  return start + delta * f;  // Vec3::Lerp(start, start + delta, f), with the difference kept
+  return span > 0 ? Moving(t) : start + delta * 1.0f;
 }
 
 bool Animator::ConditionsHold(const AnimTransition& t) const {
@@ -497,16 +497,16 @@ void Animator::OnAnimate(float dt) {
     if (now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
       time_ = now;
       if (!hooks_.empty()) return QuietFrameWithHooks(prev);
-      if (quietMoves_ && now != prev) MoveOnStretch(tr);
+      if (quietMoves_ && now != prev) MoveOnStretch(tr, now);
       return;
     }
   }
   FullFrame(dt);
 }
 
-void Animator::MoveOnStretch(Transform& tr) {
-  // As Stretch::At: the stretch moves, so its span is more than nothing.
-  tr.SetLocalPosition(stretch_.start + stretch_.delta * ((time_ - stretch_.from) / stretch_.span));
+void Animator::MoveOnStretch(Transform& tr, float t) {
+  // (Every caller is on a stretch that moves.)
+  tr.SetLocalPosition(stretch_.Moving(t));
   appliedVersion_ = tr.Version();
 }
 
@@ -519,7 +519,7 @@ void Animator::QuietFrameWithHooks(float prev) {
   if (!quiet_ || appliedVersion_ != tr.Version())
     Settle(s, prev);
   else if (quietMoves_ && time_ != prev)
-    MoveOnStretch(tr);
+    MoveOnStretch(tr, time_);
 }
 
 void Animator::FullFrame(float dt) {
@@ -560,8 +560,7 @@ void Animator::Settle(const AnimState* s, float prev) {
     if (!s->scale.empty() || s->position.empty() || !(stretch_.from <= t && t < stretch_.until)) {
       Apply();
     } else if (!stretch_.still) {
-      tr.SetLocalPosition(stretch_.At(t));
-      appliedVersion_ = tr.Version();
+      MoveOnStretch(tr, t);
     }
   }
   bool ended = !s->loop && time_ >= s->length;

@@ -207,6 +207,8 @@ class Animator final : public Component {
     bool last = false;   // past the last key: the pose is the last key's
     bool still = false;  // the position stays where it is (the last key, or a stretch going nowhere)
     Vec3 At(float t) const;
+    // At(t) on a stretch that moves (not the last, a span of more than nothing), without asking.
+    Vec3 Moving(float t) const { return start + delta * ((t - from) / span); }
   };
   void SetStretch(const AnimState& s);
   Stretch stretch_;
@@ -220,7 +222,7 @@ class Animator final : public Component {
   // than its own work.
   [[gnu::noinline]] void FullFrame(float dt);
   [[gnu::noinline]] void QuietFrameWithHooks(float prev);
-  void MoveOnStretch(Transform& tr);
+  void MoveOnStretch(Transform& tr, float t);
   void TellHooks();
   // The rest of a frame once the hooks are told: the pose, the transitions, the next quiet stretch.
   // `s` is the state the frame began in.

@@ -207,10 +207,10 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
     st.run = distance[k + 1] - distance[k];
     st.distanceEnd = distance[k + 1];
   }
-  if (k + 1 < keys.size() && SameBits(distance[k], distance[k + 1])) {
-    c.standFrom = keys[k].time;
-    c.standUntil = keys[k + 1].time;
-    c.standDistance = distance[k];
+  if (!st.last && SameBits(st.distance, st.distanceEnd)) {
+    c.standFrom = st.time;
+    c.standUntil = st.end;
+    c.standDistance = st.distance;
   } else {
     c.standFrom = std::numeric_limits<float>::infinity();
   }
