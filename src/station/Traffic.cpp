@@ -198,6 +198,8 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
   st.start = k == 0 ? -std::numeric_limits<float>::infinity() : keys[k].time;
   st.time = keys[k].time;
   st.distance = distance[k];
+  const int turn = c.way->nextTurn[k];
+  st.turnAt = turn >= 0 ? distance[static_cast<std::size_t>(turn)] : std::numeric_limits<float>::infinity();
   if (st.last) {
     st.end = st.distanceEnd = std::numeric_limits<float>::infinity();
     st.span = st.run = 0;
@@ -225,7 +227,7 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
 [[gnu::always_inline]] inline float Traffic::TimeAhead(const Claim& c, float d) {
   const Stretch& st = c.stretch;
   if (!(d < st.distance) && d < st.distanceEnd) {
-    if (st.last) return c.s->length;
+    if (st.last) return c.length;
     return st.time + (st.run > 0 ? st.span * (d - st.distance) / st.run : 0);
   }
   return TimeAtDistance(*c.way, *c.s, d, c.key);
@@ -499,6 +501,10 @@ bool Traffic::MayDrive(int id, float dt) {
     c.s = index >= 0 ? &a.Controller()->states[static_cast<std::size_t>(index)] : nullptr;
     if (c.s && (c.s->position.size() < 2 || c.s->loop)) c.s = nullptr;
     c.way = c.s ? &WayOf(*c.s) : nullptr;
+    if (c.s) {
+      c.length = c.s->length;
+      c.wayEnd = c.way->distance.back();
+    }
     c.blocker = -1;
     c.key = 0;
     if (c.s) SetKey(c, 0);
@@ -509,8 +515,8 @@ bool Traffic::MayDrive(int id, float dt) {
   if (!c.s) return true;
   const AnimState& s = *c.s;
   const Way& w = *c.way;
-  float now = std::min(a.CurrentStateTime(), s.length);
-  float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), s.length);
+  float now = std::min(a.CurrentStateTime(), c.length);
+  float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), c.length);
   // Standing on a stretch of its way that goes nowhere (at a pump, in a space) until after this frame:
   // the car stays where it stood.
   if (c.standFrom <= now && next < c.standUntil) {
@@ -536,7 +542,7 @@ bool Traffic::MayDrive(int id, float dt) {
   const float along = st.last       ? 1.0f
                       : st.span > 0 ? std::clamp((next - st.time) / st.span, 0.0f, 1.0f)
                                     : 1.0f;
-  const float dNext = st.last ? w.distance.back() : st.distance + st.run * along;
+  const float dNext = st.last ? c.wayEnd : st.distance + st.run * along;
   c.nextTime = next;
   c.nextDistance = dNext;
   // Standing (in a space, before leaving it or after parking), a car holds where it stands and no
@@ -556,13 +562,12 @@ bool Traffic::MayDrive(int id, float dt) {
     }
   }
   float need = TimeAhead(c, dNext + kGap);
-  int turn = w.nextTurn[kNext];
-  if (turn >= 0 && w.distance[static_cast<std::size_t>(turn)] - dNext <= kTurnReach) {
-    float turnAt = w.distance[static_cast<std::size_t>(turn)];
+  // (No turn ahead: an infinite distance to it, never near.)
+  if (const float turnAt = st.turnAt; turnAt - dNext <= kTurnReach) {
     need = std::max(need, TimeAhead(c, turnAt + kGap));
     // The turn into a parking space: the space with it, so that a car never turns in while the one
     // before it is still backing out.
-    if (turnAt + kLastStretch >= w.distance.back()) need = s.length;
+    if (turnAt + kLastStretch >= c.wayEnd) need = c.length;
   }
   if (need <= c.to) {
     if (!SameBits(c.from, c.fromTime)) {

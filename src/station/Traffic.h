@@ -91,6 +91,7 @@ class Traffic {
     float start = 0, end = 0;  // the times it is the stretch the car is on: -inf, +inf at the ends
     float time = 0, span = 0;  // of its key, and from there to the next
     float distance = 0, run = 0, distanceEnd = 0;  // driven at its key, along it, at the next (+inf)
+    float turnAt = 0;                              // driven at the next turn after its key (+inf: none)
     bool last = false;                             // it is the end of the way
   };
   struct Claim {
@@ -99,6 +100,9 @@ class Traffic {
     int state = -2;
     const AnimState* s = nullptr;
     const Way* way = nullptr;
+    // The state's length and the distance driven at the end of its way, copied beside the claim: a
+    // car on a free road reads nothing else of the state or the way.
+    float length = 0, wayEnd = 0;
     float from = 0, to = 0;  // of the state's time
     // Worked out before, for the frame after: the key the car was at, the distance driven at the time
     // it was to reach, and at `from`.
