@@ -67,16 +67,20 @@ bool Overlap(const Area& a, const Area& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.z0 < b.z1 && b.z0 < a.z1;
 }
 
-// Two rectangles overlap unless one of their four edge directions separates them.
+// Two rectangles overlap unless one of their four edge directions separates them. Along each
+// direction n, a reaches halfLength |along . n| + halfWidth |across . n|; for the four directions these
+// take only four different products, worked out once: along . along (the same bits as across .
+// across), along . the other's along, along . the other's across (up to its sign), and along . its
+// own across, which is exactly 0.
 bool Overlap(const Box& a, const Box& b) {
-  Vec2 d = b.centre - a.centre;
-  const Vec2 axes[4] = {a.along, Across(a.along), b.along, Across(b.along)};
-  for (Vec2 n : axes) {
-    float ra = a.halfLength * std::fabs(Dot(a.along, n)) + a.halfWidth * std::fabs(Dot(Across(a.along), n));
-    float rb = b.halfLength * std::fabs(Dot(b.along, n)) + b.halfWidth * std::fabs(Dot(Across(b.along), n));
-    if (std::fabs(Dot(d, n)) >= ra + rb) return false;
-  }
-  return true;
+  const Vec2 p = a.along, q = b.along, d = b.centre - a.centre;
+  const float la = std::fabs(Dot(p, p)), lb = std::fabs(Dot(q, q));
+  const float c = std::fabs(Dot(q, p)), s = std::fabs(Dot(Across(q), p));
+  // (Not "less than", so that NaN separates nothing, as ever.)
+  return !(std::fabs(Dot(d, p)) >= a.halfLength * la + (b.halfLength * c + b.halfWidth * s)) &&
+         !(std::fabs(Dot(d, Across(p))) >= a.halfWidth * la + (b.halfLength * s + b.halfWidth * c)) &&
+         !(std::fabs(Dot(d, q)) >= (a.halfLength * c + a.halfWidth * s) + b.halfLength * lb) &&
+         !(std::fabs(Dot(d, Across(q))) >= (a.halfLength * s + a.halfWidth * c) + b.halfWidth * lb);
 }
 
 Box AreaBox(const Area& a) {
