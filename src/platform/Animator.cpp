@@ -204,6 +204,12 @@ Animator::Animator() {
 Animator::~Animator() = default;
 
 void Animator::SetController(std::shared_ptr<const AnimController> c) {
+  if (telling_ > 0) {
+    // Asked by a hook: it and the others told with it live on, with the names they were told.
+    leftController_ = controller_;
+    for (auto& h : hooks_) leftHooks_.push_back(std::move(h));
+  }
+  ++entries_;
   controller_ = std::move(c);
   params_.clear();
   for (const auto& p : controller_->params) params_.push_back(p.defaultValue);
@@ -320,6 +326,8 @@ void Animator::Leave() {
   auto hooks = std::move(hooks_);
   hooks_.clear();
   for (auto& h : hooks) GetEngine().Guard(this, "state exit", [&] { h->OnStateExit(*this, info, 0); });
+  if (telling_ > 0)
+    for (auto& h : hooks) leftHooks_.push_back(std::move(h));
 }
 
 void Animator::Enter(int state) {
@@ -327,6 +335,7 @@ void Animator::Enter(int state) {
   Leave();
   quiet_ = false;
   state_ = state;
+  ++entries_;
   UpdateSpeed();
   time_ = 0;
   posCursor_ = 0;
@@ -543,7 +552,16 @@ void Animator::FullFrame(float dt) {
 
 void Animator::TellHooks() {
   AnimStateInfo info = CurrentStateInfo();
-  for (auto& h : hooks_) GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
+  const unsigned entries = entries_;
+  ++telling_;
+  for (std::size_t i = 0; i < hooks_.size() && entries_ == entries; ++i) {
+    StateHook* h = hooks_[i].get();
+    GetEngine().Guard(this, "state update", [&] { h->OnStateUpdate(*this, info, 0); });
+  }
+  if (--telling_ == 0) {
+    leftHooks_.clear();
+    leftController_.reset();
+  }
 }
 
 void Animator::Settle(const AnimState* s, float prev) {

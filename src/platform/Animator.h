@@ -193,6 +193,14 @@ class Animator final : public Component {
   float speed_ = 1;
   void UpdateSpeed();
   std::vector<std::unique_ptr<StateHook>> hooks_;
+  // A hook told of an update may play another state: the hooks of the one it leaves are told of its
+  // exit then and of no more updates, but they live on until the telling is over (one of them is still
+  // running), as does a controller replaced meanwhile. `entries_` counts the states entered and the
+  // controllers set, `telling_` the updates being told.
+  unsigned entries_ = 0;
+  int telling_ = 0;
+  std::vector<std::unique_ptr<StateHook>> leftHooks_;
+  std::shared_ptr<const AnimController> leftController_;
   std::size_t posCursor_ = 0;
   // The state whose pose was set last, and the object's transform as that left it.
   int appliedState_ = -1;

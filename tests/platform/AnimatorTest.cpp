@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/Animator.h"
 #include "platform/Scene.h"
@@ -177,6 +178,55 @@ TEST(AnimatorTest, ThePoseAndTheEventsAreAlwaysWhatTheKeysGiveAtTheStatesTime) {
   EXPECT_GT(moves, 20);
   EXPECT_EQ(passed.size(), 6u);
   for (auto [event, times] : passed) EXPECT_GT(times, 3);
+}
+
+// Hooks that note what they are told, each under its own name; "Switcher" plays state "B" when told
+// of its first update.
+struct Told {
+  static inline std::vector<std::string> said;
+};
+struct Noting : StateHook {
+  explicit Noting(std::string name) : name(std::move(name)) {}
+  void OnStateUpdate(Animator& animator, const AnimStateInfo& info, int) override {
+    Told::said.push_back(name + " update " + std::string(info.name));
+    if (name == "Switcher" && info.name == "A") animator.Play("B");
+  }
+  void OnStateExit(Animator&, const AnimStateInfo& info, int) override {
+    Told::said.push_back(name + " exit " + std::string(info.name));
+  }
+  std::string name;
+};
+
+// A hook that plays another state amid the frame leaves its state's hooks told of their exit and of no
+// update after it (they are the left state's), while they stay alive until the one still running
+// returns; the new state's hooks are told from its next frame on.
+TEST(AnimatorTest, AHookThatPlaysAnotherStateEndsTheUpdatesOfTheStateItLeft) {
+  TestEngine t([](Registry& r) {
+    RegisterProbe(r);
+    r.AddStateHook("Switcher", [] { return std::make_unique<Noting>("Switcher"); });
+    r.AddStateHook("Counter", [] { return std::make_unique<Noting>("Counter"); });
+  });
+  t.Load("Empty");
+  auto c = std::make_shared<AnimController>();
+  c->name = "Hooked";
+  for (const char* name : {"A", "B"}) {
+    AnimState s;
+    s.name = name;
+    s.length = 10;
+    s.hooks = {"Switcher", "Counter"};
+    c->states.push_back(s);
+  }
+  c->defaultState = "A";
+  c->Finish();
+  SceneObject& o = t.scene().CreateRoot("Hooked");
+  Animator& anim = o.Add<Animator>();
+  anim.SetController(c);
+  t.scene().MakeLive(o);
+  Told::said.clear();
+  t.Frames(2);
+  EXPECT_EQ(anim.CurrentStateName(), "B");
+  EXPECT_EQ(Told::said, (std::vector<std::string>{"Switcher update A", "Switcher exit A", "Counter exit A",
+                                                  "Switcher update B", "Counter update B"}));
 }
 
 }  // namespace
