@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -61,16 +62,20 @@ struct RowPlace {
   float scale;
 };
 
-// The labels of the row `row` (its active children with a text, in order) laid out in `r`: measured at
-// their size, all made smaller by one factor, in steps, until the line fits the row's width.
-std::vector<RowPlace> LayOutRow(const SceneObject& row, const TextRow& rule, UnitRect r, float scale,
-                                TextMetrics& metrics) {
-  std::vector<const Text*> labels;
+// The labels of the row `row` (its active children with a text, in order) laid out in `r`, into `out`:
+// measured at their size, all made smaller by one factor, in steps, until the line fits the row's width.
+void LayOutRow(const SceneObject& row, const TextRow& rule, UnitRect r, float scale, TextMetrics& metrics,
+               std::vector<RowPlace>& out) {
+  // (Lists that keep their room from call to call: the layout runs on the main thread only, and a
+  // row is laid out to its end before the next.)
+  static std::vector<const Text*> labels;
+  static std::vector<TextExtent> extents;
+  labels.clear();
+  out.clear();
   for (const auto& c : row.Children())
     if (const Text* t = c->Get<Text>(); t && c->ActiveSelf()) labels.push_back(t);
-  std::vector<RowPlace> out;
-  if (labels.empty()) return out;
-  std::vector<TextExtent> extents(labels.size());
+  if (labels.empty()) return;
+  extents.assign(labels.size(), TextExtent{});
   float k = 1, width = 0;
   for (int attempt = 0; attempt < 40; ++attempt) {
     width = rule.spacing * scale * static_cast<float>(labels.size() - 1);
@@ -98,11 +103,19 @@ std::vector<RowPlace> LayOutRow(const SceneObject& row, const TextRow& rule, Uni
     out.push_back({&labels[i]->Object(), {x, baseline + e.ascent / scale - h, w, h}, scale * k});
     x += e.width / scale + rule.spacing;
   }
-  return out;
+}
+
+// The places of the rows being walked, a list for each row inside another (`rows` deep): kept from
+// frame to frame, and never moved while a shallower row's walk holds its own.
+std::vector<RowPlace>& RowList(std::size_t rows) {
+  static std::deque<std::vector<RowPlace>> lists;
+  while (lists.size() <= rows) lists.emplace_back();
+  return lists[rows];
 }
 
 void Walk(SceneObject& o, UnitRect parent, float scale, int screenH, float alpha, bool raycasts,
-          TextMetrics* metrics, std::vector<UiElement>& out, const RowPlace* placed = nullptr) {
+          TextMetrics* metrics, std::vector<UiElement>& out, const RowPlace* placed = nullptr,
+          std::size_t rows = 0) {
   if (!o.ActiveInHierarchy()) return;
   UnitRect r = o.Get<Canvas>() ? parent : placed ? placed->rect : Place(o.Get<RectTransform>(), parent);
   if (auto* g = o.Get<CanvasGroup>()) {
@@ -110,13 +123,18 @@ void Walk(SceneObject& o, UnitRect parent, float scale, int screenH, float alpha
     raycasts = raycasts && g->blocksRaycasts;
   }
   out.push_back({&o, ToScreen(r, scale, screenH), alpha, raycasts, placed ? placed->scale : scale});
-  std::vector<RowPlace> row;
-  if (const TextRow* rule = o.Get<TextRow>(); rule && metrics) row = LayOutRow(o, *rule, r, scale, *metrics);
+  const std::vector<RowPlace>* row = nullptr;
+  if (const TextRow* rule = o.Get<TextRow>(); rule && metrics) {
+    std::vector<RowPlace>& mine = RowList(rows++);
+    LayOutRow(o, *rule, r, scale, *metrics, mine);
+    row = &mine;
+  }
   for (const auto& c : o.Children()) {
     const RowPlace* at = nullptr;
-    for (const RowPlace& p : row)
-      if (p.label == c.get()) at = &p;
-    Walk(*c, r, scale, screenH, alpha, raycasts, metrics, out, at);
+    if (row)
+      for (const RowPlace& p : *row)
+        if (p.label == c.get()) at = &p;
+    Walk(*c, r, scale, screenH, alpha, raycasts, metrics, out, at, rows);
   }
 }
 
@@ -138,8 +156,9 @@ ScreenRect UiLayout::RectOf(const SceneObject& o, int screenW, int screenH, Text
   float scale = ScaleFactor(*canvas, screenW, screenH);
   const SceneObject* up = o.Parent();
   if (const TextRow* rule = up ? up->Get<TextRow>() : nullptr; rule && metrics && &o != &canvas->Object()) {
-    for (const RowPlace& p :
-         LayOutRow(*up, *rule, UnitsOf(*up, *canvas, scale, screenW, screenH), scale, *metrics))
+    std::vector<RowPlace> row;
+    LayOutRow(*up, *rule, UnitsOf(*up, *canvas, scale, screenW, screenH), scale, *metrics, row);
+    for (const RowPlace& p : row)
       if (p.label == &o) return ToScreen(p.rect, scale, screenH);
   }
   return ToScreen(UnitsOf(o, *canvas, scale, screenW, screenH), scale, screenH);
