@@ -213,13 +213,8 @@ void Traffic::SetKey(Claim& c, std::size_t k) {
     st.run = distance[k + 1] - distance[k];
     st.distanceEnd = distance[k + 1];
   }
-  if (!st.last && SameBits(st.distance, st.distanceEnd)) {
-    c.standFrom = st.time;
-    c.standUntil = st.end;
-    c.standDistance = st.distance;
-  } else {
-    c.standFrom = std::numeric_limits<float>::infinity();
-  }
+  st.standFrom =
+      !st.last && SameBits(st.distance, st.distanceEnd) ? st.time : std::numeric_limits<float>::infinity();
 }
 
 // (Where the copies say no, for a time or distance beyond them or NaN, the search of the way decides.)
@@ -523,11 +518,11 @@ bool Traffic::MayDrive(int id, float dt) {
   float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), c.length);
   // Standing on a stretch of its way that goes nowhere (at a pump, in a space) until after this frame:
   // the car stays where it stood.
-  if (c.standFrom <= now && next < c.standUntil) {
+  if (const Stretch& st = c.stretch; st.standFrom <= now && next < st.end) {
     c.nextTime = next;
-    c.nextDistance = c.standDistance;
+    c.nextDistance = st.distance;
     if (c.from == now && c.to == now) return true;
-    if (c.standsAt == static_cast<int>(c.key) && c.standFrom < now) {
+    if (c.standsAt == static_cast<int>(c.key) && st.standFrom < now) {
       // What holding where it stands would come to: the same piece, at the time it is now.
       Piece& only = c.piece[0];
       only.ta = only.tb = c.from = c.to = now;

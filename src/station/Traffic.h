@@ -92,7 +92,11 @@ class Traffic {
     float time = 0, span = 0;  // of its key, and from there to the next
     float distance = 0, run = 0, distanceEnd = 0;  // driven at its key, along it, at the next (+inf)
     float turnAt = 0;                              // driven at the next turn after its key (+inf: none)
-    bool last = false;                             // it is the end of the way
+    // Its key's time where it goes nowhere (a car at a pump, in a space: the car stands there until
+    // `end`, `distance` driven), else a start after every end, so that a standing car is let stand
+    // without reading its way.
+    float standFrom = std::numeric_limits<float>::infinity();
+    bool last = false;  // it is the end of the way
   };
   struct Claim {
     const Animator* animator = nullptr;
@@ -110,9 +114,6 @@ class Traffic {
     Stretch stretch;  // from `key`
     float nextTime = std::numeric_limits<float>::quiet_NaN(), nextDistance = 0;
     float fromTime = std::numeric_limits<float>::quiet_NaN(), fromDistance = 0;
-    // When the stretch from `key` goes nowhere: the times it starts and ends and the distance driven
-    // there, so that a standing car is let stand without reading its way; else a start after every end.
-    float standFrom = std::numeric_limits<float>::infinity(), standUntil = 0, standDistance = 0;
     // The key of a stretch that starts and ends at the same point, when all the car holds is where it
     // stands on it: the same at every time inside the stretch. Else -1.
     int standsAt = -1;
