@@ -13,6 +13,7 @@
 #include "core/Wallet.h"
 #include "platform/Analytics.h"
 #include "platform/Component.h"
+#include "platform/Locale.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
 
@@ -27,7 +28,6 @@ class LeftCarSpawner;
 class FuelPump;
 class Building;
 struct PlaceKind;
-struct NumberSymbols;
 class KeyValueStore;
 class UIController;
 class TranslateTextFields;
@@ -189,7 +189,7 @@ class MainField final : public Component {
   };
   struct ProfitMemo {
     std::vector<ProfitTerm> boostedTerms, plainTerms;
-    std::string decimalSeparator, groupSeparator, minusSign;
+    NumberSymbols symbols;
     std::array<std::string, 21> suffixes;
     std::string boosted, plain;
     bool valid = false;

@@ -54,8 +54,7 @@ std::string MainField::CalculateCurrentProfit(bool) {
   }
   ProfitMemo& memo = profitMemo_;
   if (!memo.valid || boostedTerms != memo.boostedTerms || plainTerms != memo.plainTerms ||
-      symbols.decimalSeparator != memo.decimalSeparator || symbols.groupSeparator != memo.groupSeparator ||
-      symbols.minusSign != memo.minusSign || NumbersDesignations != memo.suffixes) {
+      symbols != memo.symbols || NumbersDesignations != memo.suffixes) {
     const DecimalNumber thousand = DecimalNumber::FromInt(1000);
     // The money per car times the cars, carried up to its suffix, added to the sum.
     auto sumOf = [&](const std::vector<ProfitTerm>& terms) {
@@ -76,9 +75,7 @@ std::string MainField::CalculateCurrentProfit(bool) {
     memo.plain = sumOf(plainTerms);
     memo.boostedTerms = std::move(boostedTerms);
     memo.plainTerms = std::move(plainTerms);
-    memo.decimalSeparator = symbols.decimalSeparator;
-    memo.groupSeparator = symbols.groupSeparator;
-    memo.minusSign = symbols.minusSign;
+    memo.symbols = symbols;
     memo.suffixes = NumbersDesignations;
     memo.valid = true;
   }

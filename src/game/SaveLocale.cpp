@@ -51,11 +51,6 @@ std::optional<std::string> Convert(const LocaleText& t, std::string_view text, c
   return std::nullopt;
 }
 
-bool SameNumbers(const NumberSymbols& a, const NumberSymbols& b) {
-  return a.decimalSeparator == b.decimalSeparator && a.groupSeparator == b.groupSeparator &&
-         a.minusSign == b.minusSign;
-}
-
 // Writes the converted texts, then the locale they are now in, then drops the record of the conversion.
 // Setting a text twice is harmless, so this may run again after a kill.
 void Apply(KeyValueStore& store, const std::string& tag, const std::map<std::string, std::string>& texts) {
@@ -120,7 +115,7 @@ void BringIntoCurrentLocale(KeyValueStore& store, const Device& device, Log& log
               ", which this device cannot read; they are read as they are");
     return;
   }
-  const bool numbersDiffer = !SameNumbers(writer->Numbers(), current.Numbers());
+  const bool numbersDiffer = writer->Numbers() != current.Numbers();
   std::map<std::string, std::string> converted;
   for (const LocaleText& t : LocaleTexts()) {
     if (t.kind != TextKind::DateTime && !numbersDiffer) continue;

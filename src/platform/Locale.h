@@ -14,6 +14,7 @@ struct NumberSymbols {
   std::string decimalSeparator = ",";
   std::string groupSeparator = ".";
   std::string minusSign = "-";
+  bool operator==(const NumberSymbols&) const = default;
 };
 
 class Locale {
