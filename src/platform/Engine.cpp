@@ -241,8 +241,15 @@ void Engine::SetPaused(bool paused) {
 
 SceneObject* Engine::Instantiate(std::string_view templateName, SceneObject* parent) {
   if (!scene_) throw SceneError("no scene is loaded");
-  const nlohmann::json& doc = Asset("prefabs", templateName);
-  SceneObject* copy = SceneBuilder::BuildCopy(*this, *scene_, doc, parent, templateName);
+  auto it = templates_.find(templateName);
+  if (it == templates_.end()) {
+    const nlohmann::json& doc = Asset("prefabs", templateName);  // throws for a name with no template
+    it = templates_.emplace(std::string(templateName), SceneBuilder::Compile(*this, doc)).first;
+  }
+  SceneObject* copy =
+      it->second
+          ? SceneBuilder::BuildCompiledCopy(*this, *scene_, *it->second, parent, templateName)
+          : SceneBuilder::BuildCopy(*this, *scene_, Asset("prefabs", templateName), parent, templateName);
   scene_->MakeLive(*copy);
   return copy;
 }

@@ -35,6 +35,7 @@ class RandomSource;
 class Settings;
 class PoReader;
 struct AnimController;
+class CompiledTemplate;
 
 // A scene or template that cannot be loaded: unknown name, malformed file (with line and reason),
 // unknown component type or field.
@@ -174,6 +175,18 @@ class Engine {
   std::string pendingLoad_;
   std::vector<std::shared_ptr<SceneLoad>> asyncLoads_;
   std::unordered_map<std::string, nlohmann::json> assetCache_;
+  // Names looked up as they are given, without making a string of them each time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+  // Every template copied so far, worked out once (null for one that cannot be, which is built from its
+  // JSON each time). It never goes stale: a template's JSON is read once and kept (Asset), and the
+  // registry it was worked out with does not change while the engine runs.
+  std::unordered_map<std::string, std::shared_ptr<const CompiledTemplate>, NameHash, std::equal_to<>>
+      templates_;
   std::unordered_map<std::string, std::shared_ptr<const AnimController>> controllers_;
   Ticks now_ = 0;
   // The frame's time in seconds, worked out once a frame: every car asks for it.

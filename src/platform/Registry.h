@@ -71,6 +71,7 @@ std::optional<std::string> JsonRefPath(const nlohmann::json& j);
 template <>
 struct FieldTraits<int> {
   static constexpr const char* kName = "int";
+  static constexpr bool kPlain = true;
   static std::string ToText(int v, const TextContext&) { return std::to_string(v); }
   static int FromText(std::string_view t, ResolveContext&) {
     int v = 0;
@@ -88,6 +89,7 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
   static constexpr const char* kName = "float";
+  static constexpr bool kPlain = true;
   static std::string ToText(float v, const TextContext&) { return FloatText(v); }
   static float FromText(std::string_view t, ResolveContext&) {
     float v = 0;
@@ -105,6 +107,7 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<bool> {
   static constexpr const char* kName = "bool";
+  static constexpr bool kPlain = true;
   static std::string ToText(bool v, const TextContext&) { return v ? "true" : "false"; }
   static bool FromText(std::string_view t, ResolveContext&) {
     if (t == "true" || t == "1") return true;
@@ -121,6 +124,7 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<std::string> {
   static constexpr const char* kName = "text";
+  static constexpr bool kPlain = true;
   static std::string ToText(const std::string& v, const TextContext&) { return v; }
   static std::string FromText(std::string_view t, ResolveContext&) { return std::string(t); }
   static std::string FromJson(const nlohmann::json& j, ResolveContext&) {
@@ -132,6 +136,7 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vec3> {
   static constexpr const char* kName = "vector";
+  static constexpr bool kPlain = true;
   static std::string ToText(Vec3 v, const TextContext&) { return VecText(v); }
   static Vec3 FromText(std::string_view t, ResolveContext&) {
     Vec3 v;
@@ -148,6 +153,7 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<Vec2> {
   static constexpr const char* kName = "vector";
+  static constexpr bool kPlain = true;
   static std::string ToText(Vec2 v, const TextContext&) { return VecText(v); }
   static Vec2 FromText(std::string_view t, ResolveContext&) {
     Vec2 v;
@@ -207,6 +213,14 @@ struct IsRefType : std::false_type {};
 template <class T>
 struct IsRefType<T, std::void_t<decltype(FieldTraits<T>::kReference)>> : std::true_type {};
 
+// A type whose traits say kPlain: its value read from JSON depends on the JSON alone (no object looked up,
+// no locale's notation), so the copies of a template can share one conversion.
+template <class T, class = void>
+struct IsPlainType : std::false_type {};
+template <class T>
+struct IsPlainType<T, std::void_t<decltype(FieldTraits<T>::kPlain)>>
+    : std::bool_constant<FieldTraits<T>::kPlain> {};
+
 // Lists: std::vector<E> and std::array<E, N>, element by element.
 template <class L>
 struct ListTraits {
@@ -227,6 +241,13 @@ struct ListTraits<std::array<E, N>> {
 
 // ----- fields -----
 
+// A field's value converted from JSON once, set on any number of components of the field's type.
+class PreparedValue {
+ public:
+  virtual ~PreparedValue() = default;
+  virtual void SetOn(Component& c) const = 0;
+};
+
 class FieldAccess {
  public:
   FieldAccess(std::string name, std::string typeName)
@@ -244,6 +265,12 @@ class FieldAccess {
   virtual void SetText(Component& c, std::string_view text, ResolveContext& ctx,
                        std::optional<std::size_t> index) const = 0;
   virtual void SetJson(Component& c, const nlohmann::json& j, ResolveContext& ctx) const = 0;
+  // The value of `j` converted once, for a field whose value the JSON alone decides (SetOn then sets what
+  // SetJson would); null for the others (references, decimal numbers), which must be read for each
+  // component. Throws what SetJson would throw for a bad value.
+  virtual std::unique_ptr<const PreparedValue> Prepare(const nlohmann::json&, ResolveContext&) const {
+    return nullptr;
+  }
   // For reference fields: the object referred to (element `index` of a list).
   virtual SceneObject* Object(const Component&, std::optional<std::size_t>) const { return nullptr; }
   virtual bool IsReference() const { return false; }
@@ -348,6 +375,13 @@ class TypedField final : public FieldAccess {
   void SetJson(Component& c, const nlohmann::json& j, ResolveContext& ctx) const override {
     set_(static_cast<C&>(c), ReadJson<T>(j, ctx));
   }
+  std::unique_ptr<const PreparedValue> Prepare(const nlohmann::json& j, ResolveContext& ctx) const override {
+    if constexpr (IsPlain()) {
+      return std::make_unique<Prepared>(*this, ReadJson<T>(j, ctx));
+    } else {
+      return nullptr;
+    }
+  }
   SceneObject* Object(const Component& c, std::optional<std::size_t> index) const override {
     if constexpr (ListTraits<T>::kList) {
       using E = typename ListTraits<T>::Element;
@@ -365,6 +399,23 @@ class TypedField final : public FieldAccess {
   }
 
  private:
+  static constexpr bool IsPlain() {
+    if constexpr (ListTraits<T>::kList)
+      return IsPlainType<typename ListTraits<T>::Element>::value;
+    else
+      return IsPlainType<T>::value;
+  }
+  // The setter gets a copy of the value each time, where SetJson hands it a fresh conversion: the same value.
+  class Prepared final : public PreparedValue {
+   public:
+    Prepared(const TypedField& field, T value) : field_(field), value_(std::move(value)) {}
+    void SetOn(Component& c) const override { field_.set_(static_cast<C&>(c), value_); }
+
+   private:
+    const TypedField& field_;
+    T value_;
+  };
+
   Getter get_;
   Setter set_;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Registry.h"
 
 namespace fc {
 
@@ -122,6 +123,202 @@ class Builder final : public ResolveContext {
 
 }  // namespace
 
+class CompiledTemplate {
+ public:
+  // An object property of the JSON, in the order of its keys.
+  struct Property {
+    enum class Kind { kTag, kActive, kPosition, kRotation, kScale };
+    Kind kind = Kind::kTag;
+    std::string tag;
+    bool active = true;
+    Vec3 vector;
+  };
+  // NOLINTNEXTLINE(bugprone-exception-escape): only a failed allocation inside nlohmann::json's destructor
+  struct Field {
+    const FieldAccess* access = nullptr;
+    std::string key;  // for messages
+    // Null for a value that must be read for each copy (a reference, a decimal number): from `json`.
+    std::unique_ptr<const PreparedValue> value;
+    nlohmann::json json;
+  };
+  struct Part {
+    const TypeInfo* make = nullptr;  // null: the object's own Transform, which every object has
+    const TypeInfo* type = nullptr;  // the component's type as adding it would find it
+    std::vector<Field> fields;
+  };
+  struct Object {
+    std::string name;
+    std::vector<Property> properties;
+    std::vector<Part> parts;
+    std::vector<Object> children;
+  };
+
+  Object root;
+  std::size_t partCount = 0;
+};
+
+namespace {
+
+// Converting a plain value looks no object up and reads no locale.
+class NoObjects final : public ResolveContext {
+ public:
+  SceneObject* Resolve(std::string_view) override { return nullptr; }
+  const TextContext& Text() const override { return text_; }
+
+ private:
+  TextContext text_;
+};
+
+// Walks the JSON as Builder::BuildObject and SetFields do; false wherever they would fail, so that a
+// broken template is still built from its JSON and reported as before.
+bool CompileObject(const Registry& registry, const nlohmann::json& j, CompiledTemplate::Object& out,
+                   std::size_t& parts) {
+  using Kind = CompiledTemplate::Property::Kind;
+  NoObjects plain;
+  if (!j.is_object()) return false;
+  out.name = j.value("name", std::string("Object"));
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    const nlohmann::json& v = it.value();
+    if (key == "name" || key == "components" || key == "children") continue;
+    CompiledTemplate::Property p;
+    if (key == "tag") {
+      p.kind = Kind::kTag;
+      p.tag = v.get<std::string>();
+    } else if (key == "active") {
+      p.kind = Kind::kActive;
+      p.active = v.get<bool>();
+    } else if (key == "position" || key == "rotation" || key == "scale") {
+      p.kind = key == "position" ? Kind::kPosition : key == "rotation" ? Kind::kRotation : Kind::kScale;
+      p.vector = FieldTraits<Vec3>::FromJson(v, plain);
+    } else {
+      return false;
+    }
+    out.properties.push_back(std::move(p));
+  }
+  if (auto c = j.find("components"); c != j.end()) {
+    if (!c->is_array()) return false;
+    for (const auto& cj : *c) {
+      if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) return false;
+      const auto& type = cj["type"].get_ref<const std::string&>();
+      CompiledTemplate::Part part;
+      if (type == "Transform") {
+        part.type = registry.FindByType(typeid(Transform));
+      } else {
+        part.make = registry.Find(type);
+        if (!part.make || !part.make->create) return false;
+        // What create makes is exactly the registered type.
+        part.type = registry.FindByType(part.make->type);
+      }
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") continue;
+        const FieldAccess* f = part.type ? part.type->Field(it.key()) : nullptr;
+        if (!f) return false;
+        CompiledTemplate::Field field;
+        field.access = f;
+        field.key = it.key();
+        field.value = f->Prepare(it.value(), plain);
+        if (!field.value) field.json = it.value();
+        part.fields.push_back(std::move(field));
+      }
+      out.parts.push_back(std::move(part));
+      ++parts;
+    }
+  }
+  if (auto ch = j.find("children"); ch != j.end()) {
+    if (!ch->is_array()) return false;
+    for (const auto& cj : *ch)
+      if (!CompileObject(registry, cj, out.children.emplace_back(), parts)) return false;
+  }
+  return true;
+}
+
+// Builds a copy from a compiled template in the steps and order of Builder: every object with its
+// properties and components first, then every field.
+class CopyBuilder final : public ResolveContext {
+ public:
+  CopyBuilder(Engine& engine, Scene& scene, std::string_view source, std::size_t parts)
+      : scene_(scene), source_(source), text_(engine.Text()) {
+    pending_.reserve(parts);
+  }
+
+  SceneObject* Resolve(std::string_view path) override {
+    if (!root_) return scene_.FindPath(path);
+    if (path.empty()) return root_;
+    return root_->Find(path);
+  }
+  const TextContext& Text() const override { return text_; }
+
+  [[noreturn]] void Fail(const SceneObject* o, const std::string& what) const {
+    throw SceneError("template " + std::string(source_) + ": object '" + o->Path() + "': " + what);
+  }
+
+  SceneObject& BuildObject(const CompiledTemplate::Object& t, SceneObject* parent) {
+    using Kind = CompiledTemplate::Property::Kind;
+    SceneObject& o = parent ? parent->CreateChild(t.name, false) : scene_.CreateRoot(t.name);
+    for (const CompiledTemplate::Property& p : t.properties) {
+      switch (p.kind) {
+        case Kind::kTag:
+          o.SetTag(p.tag);
+          break;
+        case Kind::kActive:
+          o.SetActive(p.active);
+          break;
+        case Kind::kPosition:
+          o.GetTransform().SetLocalPosition(p.vector);
+          break;
+        case Kind::kRotation:
+          o.GetTransform().SetLocalEuler(p.vector);
+          break;
+        case Kind::kScale:
+          o.GetTransform().SetLocalScale(p.vector);
+          break;
+      }
+    }
+    for (const CompiledTemplate::Part& part : t.parts) {
+      Component* comp = part.make ? &o.AddComponent(part.make->create(), part.type) : &o.GetTransform();
+      pending_.push_back({comp, &part, &o});
+    }
+    for (const CompiledTemplate::Object& child : t.children) BuildObject(child, &o);
+    return o;
+  }
+
+  void SetFields() {
+    for (const Pending& p : pending_) {
+      for (const CompiledTemplate::Field& f : p.part->fields) {
+        try {
+          if (f.value)
+            f.value->SetOn(*p.component);
+          else
+            f.access->SetJson(*p.component, f.json, *this);
+        } catch (const FieldError& e) {
+          Fail(p.object, p.component->TypeName() + "." + f.key + ": " + e.what());
+        } catch (const nlohmann::json::exception& e) {
+          Fail(p.object, p.component->TypeName() + "." + f.key + ": " + e.what());
+        } catch (const std::exception& e) {
+          Fail(p.object, p.component->TypeName() + "." + f.key + ": " + e.what());
+        }
+      }
+    }
+  }
+
+  void SetCopyRoot(SceneObject* root) { root_ = root; }
+
+ private:
+  struct Pending {
+    Component* component;
+    const CompiledTemplate::Part* part;
+    SceneObject* object;
+  };
+  Scene& scene_;
+  std::string_view source_;
+  SceneObject* root_ = nullptr;
+  TextContext text_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
 std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::string& name,
                                                 const nlohmann::json& doc) {
   std::string source = "scene " + name;
@@ -145,6 +342,35 @@ SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohman
   SceneObject* root = nullptr;
   try {
     root = &b.BuildObject(doc, parent);
+    b.SetCopyRoot(root);
+    b.SetFields();
+  } catch (const nlohmann::json::exception& e) {
+    if (root) scene.Discard(root);
+    throw SceneError("template " + std::string(source) + ": " + e.what());
+  } catch (...) {
+    if (root) scene.Discard(root);
+    throw;
+  }
+  return root;
+}
+
+std::shared_ptr<const CompiledTemplate> SceneBuilder::Compile(const Engine& engine,
+                                                              const nlohmann::json& doc) {
+  auto compiled = std::make_shared<CompiledTemplate>();
+  try {
+    if (!CompileObject(engine.GetRegistry(), doc, compiled->root, compiled->partCount)) return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;  // a value of the wrong JSON type, or one that does not convert
+  }
+  return compiled;
+}
+
+SceneObject* SceneBuilder::BuildCompiledCopy(Engine& engine, Scene& scene, const CompiledTemplate& compiled,
+                                             SceneObject* parent, std::string_view source) {
+  CopyBuilder b(engine, scene, source, compiled.partCount);
+  SceneObject* root = nullptr;
+  try {
+    root = &b.BuildObject(compiled.root, parent);
     b.SetCopyRoot(root);
     b.SetFields();
   } catch (const nlohmann::json::exception& e) {

@@ -20,6 +20,12 @@ class Engine;
 class Scene;
 class SceneObject;
 
+// A template worked out once for its many copies (the road spawns several cars a second): the objects to
+// make, their component types and fields found in the registry, and every value that its JSON alone
+// decides already converted. Copies built from it are the copies built from the JSON, made in the same
+// order with the same values.
+class CompiledTemplate;
+
 class SceneBuilder {
  public:
   // A whole scene from {"objects": [...]}; nothing is live yet. Throws SceneError.
@@ -28,6 +34,14 @@ class SceneBuilder {
   // A copy of a template object under `parent` (a root when null); not live yet. Throws SceneError.
   static SceneObject* BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc, SceneObject* parent,
                                 std::string_view source);
+
+  // The template worked out, or null when the JSON has a fault that building it would report (copies of
+  // it are then built from the JSON, which says what is wrong). Needs the engine's registry to stay
+  // unchanged from now on; keeps nothing of `doc`.
+  static std::shared_ptr<const CompiledTemplate> Compile(const Engine& engine, const nlohmann::json& doc);
+  // The same copy as BuildCopy from the JSON the template was worked out of, errors included.
+  static SceneObject* BuildCompiledCopy(Engine& engine, Scene& scene, const CompiledTemplate& compiled,
+                                        SceneObject* parent, std::string_view source);
 };
 
 }  // namespace fc

@@ -130,6 +130,11 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   return *c;
 }
 
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+  component->type_ = type;
+  return AddComponent(std::move(component));
+}
+
 SceneObject& SceneObject::CreateChild(std::string name, bool live) {
   children_.push_back(std::make_unique<SceneObject>(*scene_, this, std::move(name), live));
   return *children_.back();

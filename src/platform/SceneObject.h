@@ -79,6 +79,8 @@ class SceneObject {
 
   // Adds a component. On an object already active it runs its creation step at once.
   Component& AddComponent(std::unique_ptr<Component> component);
+  // The same, for a builder that knows the component's registered type already (null: none).
+  Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type);
   template <class T, class... A>
   T& Add(A&&... args) {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));

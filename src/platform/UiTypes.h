@@ -16,6 +16,7 @@ struct Color {
 template <>
 struct FieldTraits<Color> {
   static constexpr const char* kName = "colour";
+  static constexpr bool kPlain = true;
   static std::string ToText(const Color& c, const TextContext&);
   static Color FromText(std::string_view t, ResolveContext&);
   // "#rrggbb", "#rrggbbaa" or [r, g, b, a] with components from 0 to 1.
