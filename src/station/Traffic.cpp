@@ -245,6 +245,8 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
     id = static_cast<int>(claims_.size());
     claims_.emplace_back();
     bounds_.emplace_back();
+    after_.push_back(-1);
+    animators_.push_back(nullptr);
     if (reach_[0].size() < claims_.size())
       for (auto& side : reach_) side.resize(side.size() + 4, -std::numeric_limits<float>::infinity());
   }
@@ -252,6 +254,7 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
   c = Claim{};
   c.animator = &animator;
   c.transform = &transform;
+  animators_[static_cast<std::size_t>(id)] = &animator;
   Hold(c, 0, 0);
   return id;
 }
@@ -259,6 +262,7 @@ int Traffic::Join(const Animator& animator, const Transform& transform) {
 void Traffic::Leave(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= claims_.size()) return;
   claims_[static_cast<std::size_t>(id)] = Claim{};
+  animators_[static_cast<std::size_t>(id)] = nullptr;
   SetBounds(static_cast<std::size_t>(id), kNowhere);
   free_.push_back(id);
 }
@@ -493,6 +497,14 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
 
 bool Traffic::MayDrive(int id, float dt) {
   Claim& c = claims_.at(static_cast<std::size_t>(id));
+  // The cars ask in the same order every frame: while this one is answered, the claim and the animator
+  // of the one that asked after it last time are fetched.
+  if (asked_ >= 0) after_[static_cast<std::size_t>(asked_)] = id;
+  asked_ = id;
+  if (const int n = after_[static_cast<std::size_t>(id)]; n >= 0) {
+    __builtin_prefetch(&claims_[static_cast<std::size_t>(n)]);
+    __builtin_prefetch(animators_[static_cast<std::size_t>(n)]);
+  }
   const Animator& a = *c.animator;
   int index = a.CurrentStateIndex();
   if (index != c.state) {  // a new drive: nothing of it is claimed yet

@@ -181,6 +181,11 @@ class Traffic {
   // Room for the ways swept each frame, kept here so that it is not cleared for every car.
   Piece longer_[kMaxBoxes], shorter_[kMaxBoxes], swept_[kMaxBoxes];
   std::vector<int> free_;
+  // Of each claim, the car that asked after it the last time (-1: none yet), the car that asked last,
+  // and the cars' animators side by side: read to fetch the next car's data ahead of its turn.
+  std::vector<int> after_;
+  int asked_ = -1;
+  std::vector<const Animator*> animators_;
   std::unordered_map<const AnimState*, Way> ways_;
 };
 
