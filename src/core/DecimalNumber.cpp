@@ -656,6 +656,15 @@ DecimalNumber DecimalNumber::RoundTo2() const {
 }
 
 float DecimalNumber::ToFloat() const {
+  // The numbers the game reads as floats (the places' processing times) have few digits. A coefficient
+  // below 2^24 and a power of ten up to 10^10 are both floats exactly, and a division of floats is
+  // rounded correctly, so their quotient is the float nearest the number, which reading its digits
+  // gives too.
+  if (const Uint128 coefficient = Coefficient(); coefficient < (Uint128{1} << 24) && Scale() <= 10) {
+    const float f = static_cast<float>(static_cast<std::uint32_t>(coefficient)) /
+                    static_cast<float>(detail::kPow10[static_cast<std::size_t>(Scale())]);
+    return IsNegative() ? -f : f;
+  }
   char buf[48];
   const int n = FormatDigits(Coefficient(), buf);
   char* end = buf + n;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <type_traits>
 
@@ -408,6 +411,23 @@ TEST(DecimalNumberConvert, ToFloatAndDoubleGiveTheNearestValue) {
   EXPECT_EQ(Dec("0.30").ToDouble(), 0.3);
   EXPECT_EQ(Dec("79228162514264337593543950335").ToDouble(), 79228162514264337593543950335.0);
   EXPECT_EQ(Dec("0.0000000000000000000000000001").ToDouble(), 1e-28);
+}
+
+TEST(DecimalNumberConvert, ToFloatOfFewDigitsIsTheNearestFloatToo) {
+  // Numbers of few digits are divided as floats rather than read from their digits: both must give
+  // the nearest float, for every scale, at the ends of the range and just beyond it.
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t coefficient =
+        i < 100 ? (1u << 24) - 50 + static_cast<std::uint64_t>(i) : random() >> (40 + i % 24);
+    const int scale = i % 12;
+    const DecimalNumber d = DecimalNumber::FromParts(coefficient, scale, i % 3 == 0);
+    const std::string text = std::to_string(coefficient) + "e-" + std::to_string(scale);
+    float expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    if (d.IsNegative()) expected = -expected;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(d.ToFloat()), std::bit_cast<std::uint32_t>(expected)) << text;
+  }
 }
 
 TEST(DecimalNumberConstruct, FromPartsRejectsWhatDoesNotFit) {
