@@ -513,12 +513,6 @@ void Animator::OnAnimate(float dt) {
   FullFrame(dt);
 }
 
-void Animator::MoveOnStretch(Transform& tr, float t) {
-  // (Every caller is on a stretch that moves.)
-  tr.SetLocalPosition(stretch_.Moving(t));
-  appliedVersion_ = tr.Version();
-}
-
 void Animator::QuietFrameWithHooks(float prev) {
   // Told as in a full frame. A hook that changes what the quiet stretch was found from (it plays a
   // state, moves the object) leaves the rest of the frame to be a full one.

@@ -17,6 +17,7 @@
 
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/SceneObject.h"
 #include "platform/Value.h"
 
 namespace fc {
@@ -166,6 +167,20 @@ class Animator final : public Component {
   float CurrentStateTime() const { return time_; }
   AnimStateInfo CurrentStateInfo() const;
 
+  // The animation phase's frame when it is a quiet one without hooks (most frames of most cars): done
+  // here, inline in the scene's loop, and true; false, having changed nothing, when the frame needs
+  // OnAnimate. It works out exactly what OnAnimate's quiet path does, which throws nothing.
+  bool QuietFrame(float dt) {
+    if (!quiet_ || !hooks_.empty()) return false;
+    float prev = time_;
+    float now = held_ ? prev : prev + dt * speed_;
+    Transform& tr = Object().GetTransform();
+    if (!(now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version())) return false;
+    time_ = now;
+    if (quietMoves_ && now != prev) MoveOnStretch(tr, now);
+    return true;
+  }
+
   std::string controllerName;  // set in the scene; loaded at creation
 
  protected:
@@ -230,7 +245,11 @@ class Animator final : public Component {
   // than its own work.
   [[gnu::noinline]] void FullFrame(float dt);
   [[gnu::noinline]] void QuietFrameWithHooks(float prev);
-  void MoveOnStretch(Transform& tr, float t);
+  void MoveOnStretch(Transform& tr, float t) {
+    // (Every caller is on a stretch that moves.)
+    tr.SetLocalPosition(stretch_.Moving(t));
+    appliedVersion_ = tr.Version();
+  }
   void TellHooks();
   // The rest of a frame once the hooks are told: the pose, the transitions, the next quiet stretch.
   // `s` is the state the frame began in.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 
@@ -61,9 +62,11 @@ void Scene::Unindex(SceneObject* o) {
 }
 
 void Scene::IndexComponent(Component* c) {
-  byType_[typeid(*c)].push_back(c);
+  const std::type_info& type = typeid(*c);
+  byType_[type].push_back(c);
   if (c->wantsFrames_) frameList_.push_back(c);
-  if (c->wantsAnimation_) animationList_.push_back(c);
+  if (c->wantsAnimation_)
+    animationList_.push_back({c, type == typeid(Animator) ? static_cast<Animator*>(c) : nullptr});
 }
 
 void Scene::UnindexComponent(Component* c) {
@@ -74,7 +77,11 @@ void Scene::UnindexComponent(Component* c) {
 
 void Scene::RemoveFromLists(Component* c) {
   if (c->wantsFrames_) EraseOne(frameList_, c);
-  if (c->wantsAnimation_) EraseOne(animationList_, c);
+  if (c->wantsAnimation_) {
+    auto it = std::find_if(animationList_.rbegin(), animationList_.rend(),
+                           [c](const Animated& a) { return a.component == c; });
+    if (it != animationList_.rend()) animationList_.erase(std::next(it).base());
+  }
   if (c->pendingStart_) EraseOne(pendingStarts_, c);
 }
 
@@ -198,9 +205,12 @@ void Scene::RunFrameSteps() {
 
 void Scene::RunAnimation(float deltaSeconds) {
   for (std::size_t i = 0; i < animationList_.size(); ++i) {
-    Component* c = animationList_[i];
-    if (c->created_ && c->object_->ActiveInHierarchy())
-      engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
+    Component* c = animationList_[i].component;
+    Animator* animator = animationList_[i].animator;
+    if (!c->created_ || !c->object_->ActiveInHierarchy()) continue;
+    // A quiet frame throws nothing and changes no list: it needs neither the guard nor the call.
+    if (animator && animator->QuietFrame(deltaSeconds)) continue;
+    engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
   }
 }
 

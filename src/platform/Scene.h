@@ -11,6 +11,7 @@
 
 namespace fc {
 
+class Animator;
 class RayWorld;
 
 class Scene {
@@ -99,7 +100,13 @@ class Scene {
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
   std::vector<Component*> frameList_;
-  std::vector<Component*> animationList_;
+  // What animates, in creation order; an animator beside it where the component is one, for the loop
+  // to take its quiet frames inline.
+  struct Animated {
+    Component* component;
+    Animator* animator;
+  };
+  std::vector<Animated> animationList_;
   std::vector<Component*> pendingStarts_, startBatch_, startsWaiting_;
   // Whether a start was scheduled or an object became active since the last look at the waiting
   // starts: those of hidden objects (closed canvases) wait frame after frame, and only that can let
