@@ -18,6 +18,7 @@ SceneObject::SceneObject(Scene& scene, SceneObject* parent, std::string name, bo
   live_ = live && parent_ && parent_->live_;
   scene_->Index(this);
   auto t = std::make_unique<Transform>();
+  t->sceneChanges_ = &scene.changes_;
   transform_ = t.get();
   AddComponent(std::move(t));
 }
@@ -141,10 +142,6 @@ SceneObject& SceneObject::CreateChild(std::string name, bool live) {
 }
 
 // ----- Transform -----
-
-void Transform::Changed() {
-  version_ = Object().GetScene().NoteChange();
-}
 
 Vec3 Transform::Position() const {
   SceneObject* p = Object().Parent();

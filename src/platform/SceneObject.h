@@ -165,7 +165,11 @@ class Transform final : public Component {
   }
 
  private:
-  void Changed();
+  friend class SceneObject;
+  // Moves the scene's change count on (Scene::NoteChange) and keeps it as this transform's version;
+  // inline, for the animators set a car's position every frame.
+  void Changed() { version_ = ++*sceneChanges_; }
+  std::uint64_t* sceneChanges_ = nullptr;  // the scene's, set as the object is made
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
