@@ -34,13 +34,9 @@ void RoadCar::OnCreate() {
   FindParts();
 }
 
-void RoadCar::OnFrame() {
-  if (!mainField || !animationController) return;
-  currentCarSpeedMultiplier = static_cast<float>(mainField->carSpeedMultiplier);
-  if (currentCarSpeedMultiplier != previousCarSpeedMultiplier) {
-    animationController->SetFloat("Speed", defaultAnimationSpeed * currentCarSpeedMultiplier);
-    previousCarSpeedMultiplier = currentCarSpeedMultiplier;
-  }
+void RoadCar::FollowSpeed() {
+  animationController->SetFloat("Speed", defaultAnimationSpeed * currentCarSpeedMultiplier);
+  previousCarSpeedMultiplier = currentCarSpeedMultiplier;
 }
 
 void RoadCar::DestroyCar() {

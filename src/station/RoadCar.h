@@ -1,12 +1,12 @@
 #pragma once
 // What every car on the road has: the game manager and its own animation controller, found once at
 // creation, and the speed rule that makes its animations follow the manager's car speed factor.
+#include "game/MainField.h"
 #include "platform/Component.h"
 #include "platform/Registry.h"
 
 namespace fc {
 
-class MainField;
 class Animator;
 
 class RoadCar : public Component {
@@ -26,13 +26,22 @@ class RoadCar : public Component {
   // False, after a log line naming the car, when the car cannot drive (no controller or no manager).
   bool FindParts();
   void OnCreate() override;
-  void OnFrame() override;
+  // Every car, every frame: inline, so that a customer car's own frame step takes it without a call.
+  void OnFrame() override {
+    if (!mainField || !animationController) return;
+    currentCarSpeedMultiplier = static_cast<float>(mainField->carSpeedMultiplier);
+    if (currentCarSpeedMultiplier != previousCarSpeedMultiplier) FollowSpeed();
+  }
 
   template <class D>
   static void DescribeSpeed(TypeBuilder<D>& t);
+
+ private:
+  // The manager's car speed factor has changed: the animations follow it.
+  void FollowSpeed();
 };
 
-// Instantiated where MainField and Animator are complete types.
+// Instantiated where Animator is a complete type.
 template <class D>
 void RoadCar::DescribeSpeed(TypeBuilder<D>& t) {
   t.template Field<fc::MainField*>("mainField", &RoadCar::mainField)
