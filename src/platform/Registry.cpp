@@ -159,6 +159,7 @@ void Registry::Insert(std::unique_ptr<TypeInfo> info) {
   if (byName_.contains(info->name)) throw std::logic_error("component type registered twice: " + info->name);
   byName_[info->name] = info.get();
   byType_[info->type] = info.get();
+  if (info->type == typeid(Transform)) transform_ = info.get();  // what byType_ now says for it
   types_.push_back(std::move(info));
 }
 

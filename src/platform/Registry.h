@@ -609,6 +609,8 @@ class Registry {
   }
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* FindByType(std::type_index type) const;
+  // FindByType(typeid(Transform)), kept: every new object adds its Transform.
+  const TypeInfo* TransformType() const { return transform_; }
   std::vector<const TypeInfo*> Types() const;
 
   using HookFactory = std::function<std::unique_ptr<StateHook>()>;
@@ -627,6 +629,7 @@ class Registry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, const TypeInfo*> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
+  const TypeInfo* transform_ = nullptr;
   std::unordered_map<std::string, HookFactory> hooks_;
   std::unordered_map<std::string, ControllerFactory> controllers_;
 };

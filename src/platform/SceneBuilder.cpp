@@ -256,6 +256,7 @@ class CopyBuilder final : public ResolveContext {
   SceneObject& BuildObject(const CompiledTemplate::Object& t, SceneObject* parent) {
     using Kind = CompiledTemplate::Property::Kind;
     SceneObject& o = parent ? parent->CreateChild(t.name, false) : scene_.CreateRoot(t.name);
+    o.ReserveComponents(1 + t.parts.size());  // its Transform and the parts: room made once
     for (const CompiledTemplate::Property& p : t.properties) {
       switch (p.kind) {
         case Kind::kTag:

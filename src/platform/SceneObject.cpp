@@ -19,6 +19,7 @@ SceneObject::SceneObject(Scene& scene, SceneObject* parent, std::string name, bo
   scene_->Index(this);
   auto t = std::make_unique<Transform>();
   t->sceneChanges_ = &scene.changes_;
+  t->type_ = GetEngine().GetRegistry().TransformType();
   transform_ = t.get();
   AddComponent(std::move(t));
 }

@@ -81,6 +81,7 @@ class SceneObject {
   Component& AddComponent(std::unique_ptr<Component> component);
   // The same, for a builder that knows the component's registered type already (null: none).
   Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo* type);
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
   template <class T, class... A>
   T& Add(A&&... args) {
     return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
