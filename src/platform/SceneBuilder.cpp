@@ -41,6 +41,7 @@ class Builder final : public ResolveContext {
     if (!j.is_object()) throw SceneError(source_ + ": an object must be a JSON object, got " + j.dump());
     std::string name = j.value("name", std::string("Object"));
     SceneObject& o = parent ? parent->CreateChild(name, false) : scene_.CreateRoot(name);
+    if (!first_) first_ = &o;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const nlohmann::json& v = it.value();
@@ -111,6 +112,8 @@ class Builder final : public ResolveContext {
   }
 
   void SetCopyRoot(SceneObject* root) { copyRoot_ = root; }
+  // The first object made: the copy's root from the moment it exists, before its building returns.
+  SceneObject* First() const { return first_; }
 
  private:
   Engine& engine_;
@@ -119,6 +122,7 @@ class Builder final : public ResolveContext {
   SceneObject* copyRoot_;
   TextContext text_;
   std::vector<Pending> pending_;
+  SceneObject* first_ = nullptr;
 };
 
 }  // namespace
@@ -256,6 +260,7 @@ class CopyBuilder final : public ResolveContext {
   SceneObject& BuildObject(const CompiledTemplate::Object& t, SceneObject* parent) {
     using Kind = CompiledTemplate::Property::Kind;
     SceneObject& o = parent ? parent->CreateChild(t.name, false) : scene_.CreateRoot(t.name);
+    if (!first_) first_ = &o;
     o.ReserveComponents(1 + t.parts.size());  // its Transform and the parts: room made once
     for (const CompiledTemplate::Property& p : t.properties) {
       switch (p.kind) {
@@ -304,6 +309,7 @@ class CopyBuilder final : public ResolveContext {
   }
 
   void SetCopyRoot(SceneObject* root) { root_ = root; }
+  SceneObject* First() const { return first_; }
 
  private:
   struct Pending {
@@ -316,6 +322,7 @@ class CopyBuilder final : public ResolveContext {
   SceneObject* root_ = nullptr;
   TextContext text_;
   std::vector<Pending> pending_;
+  SceneObject* first_ = nullptr;
 };
 
 }  // namespace
@@ -341,15 +348,17 @@ SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohman
                                      SceneObject* parent, std::string_view source) {
   Builder b(engine, scene, "template " + std::string(source), nullptr);
   SceneObject* root = nullptr;
+  // A fault goes with everything built so far, also when it is found while the objects are made: no
+  // half-built copy stays behind in the scene.
   try {
     root = &b.BuildObject(doc, parent);
     b.SetCopyRoot(root);
     b.SetFields();
   } catch (const nlohmann::json::exception& e) {
-    if (root) scene.Discard(root);
+    if (b.First()) scene.Discard(b.First());
     throw SceneError("template " + std::string(source) + ": " + e.what());
   } catch (...) {
-    if (root) scene.Discard(root);
+    if (b.First()) scene.Discard(b.First());
     throw;
   }
   return root;
@@ -375,10 +384,10 @@ SceneObject* SceneBuilder::BuildCompiledCopy(Engine& engine, Scene& scene, const
     b.SetCopyRoot(root);
     b.SetFields();
   } catch (const nlohmann::json::exception& e) {
-    if (root) scene.Discard(root);
+    if (b.First()) scene.Discard(b.First());
     throw SceneError("template " + std::string(source) + ": " + e.what());
   } catch (...) {
-    if (root) scene.Discard(root);
+    if (b.First()) scene.Discard(b.First());
     throw;
   }
   return root;

@@ -128,5 +128,51 @@ TEST(TemplateCopyTest, AValueInTheLocalesNotationIsReadForEachCopy) {
   EXPECT_EQ(amount(), twoAndAHalf);
 }
 
+TEST(TemplateCopyTest, ABrokenTemplateIsReportedAndLeavesNothingBehind) {
+  // Built from its JSON, and from its compiled form where it has one (faults found only while the
+  // fields of a copy are set): the same message, and no half-built copy left in the scene.
+  struct Case {
+    const char* why;
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an unknown component type on the root", R"({"name": "T", "components": [{"type": "Nope"}]})",
+       "template T: object 'D/T': unknown component type 'Nope'"},
+      {"an unknown property on a child", R"({"name": "T", "children": [{"name": "C", "colour": 1}]})",
+       "template T: object 'D/T/C': unknown object property 'colour'"},
+      {"a field value of the wrong kind",
+       R"({"name": "T", "components": [{"type": "Probe", "count": "many"}]})",
+       "template T: object 'D/T': Probe.count: expected a whole number, got \"many\""},
+      {"a reference to nothing in the copy",
+       R"({"name": "T", "children": [{"name": "C", "components": [{"type": "Probe", "other": "Nowhere"}]}]})",
+       "template T: object 'D/T/C': Probe.other: no object at 'Nowhere'"},
+  };
+  TestEngine t(RegisterTypes);
+  t.Load("Lifecycle");
+  SceneObject* parent = t.scene().FindPath("D");
+  const std::size_t objects = t.scene().ObjectCount(), children = parent->ChildCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const nlohmann::json doc = nlohmann::json::parse(c.json);
+    auto compiled = SceneBuilder::Compile(t.engine(), doc);
+    for (bool fromJson : {true, false}) {
+      if (!fromJson && !compiled) continue;
+      SCOPED_TRACE(fromJson ? "from the JSON" : "compiled");
+      try {
+        if (fromJson)
+          SceneBuilder::BuildCopy(t.engine(), t.scene(), doc, parent, "T");
+        else
+          SceneBuilder::BuildCompiledCopy(t.engine(), t.scene(), *compiled, parent, "T");
+        ADD_FAILURE() << "no error";
+      } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+      }
+      EXPECT_EQ(t.scene().ObjectCount(), objects);
+      EXPECT_EQ(parent->ChildCount(), children);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fc::test
