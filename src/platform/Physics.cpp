@@ -12,7 +12,9 @@ namespace fc {
 
 namespace {
 
-// A collider's own centre or size set in code moves no transform: this tells every scene's cache.
+// A collider's own centre or size set in code moves no transform: this tells every scene's cache that
+// it has something to look at (a new car's collider gets its size as the car is built), and the
+// collider's own count which box it is.
 std::atomic<std::uint64_t> shapeChanges{0};
 
 // Boxes and rays are widened by this much on the ground plane before the grid is asked, so that a
@@ -60,11 +62,13 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
 
 void BoxCollider::SetCenter(Vec3 c) {
   center_ = c;
+  ++shapeVersion_;
   shapeChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 void BoxCollider::SetSize(Vec3 s) {
   size_ = s;
+  ++shapeVersion_;
   shapeChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -75,7 +79,6 @@ std::optional<RaycastHit> Raycast(const Scene& scene, Vec3 origin, Vec3 directio
 void RayWorld::Refresh(const Scene& scene) {
   std::uint64_t changes = scene.Changes(), shapes = shapeChanges.load(std::memory_order_relaxed);
   if (changes == seenChanges_ && shapes == seenShapes_) return;
-  bool reshaped = shapes != seenShapes_;  // a centre or size set somewhere: every box reads its own again
   seenChanges_ = changes;
   seenShapes_ = shapes;
   const std::vector<Component*>& list = scene.ComponentsOf(typeid(BoxCollider));
@@ -99,6 +102,9 @@ void RayWorld::Refresh(const Scene& scene) {
     bool active = t.Object().ActiveInHierarchy();
     std::uint64_t version = t.Version();
     bool sameFrame = b.frameStamp == frames_[b.frame].stamp;
+    // Its centre or size set since the box read them. (Only this collider's: every other box was made
+    // from centres and sizes that still stand, and would come out the same bits again.)
+    bool reshaped = b.shape != b.collider->ShapeVersion();
     bool moved = b.version != version || !sameFrame || reshaped;
     if (moved && b.quick && b.placed && active && sameFrame && !reshaped) {
       // Most moves of most boxes: a car a little further along its lane, still in its cells.
@@ -165,6 +171,7 @@ bool RayWorld::Move(Box& b, bool reshaped) {
   if (reshaped || b.radius == 0) {
     b.center = b.collider->Center();
     b.size = b.collider->Size();
+    b.shape = b.collider->ShapeVersion();
   }
   // The half sizes exactly as from LossyScale(), which is the parent's times the object's own.
   Vec3 ls = t.LocalScale();

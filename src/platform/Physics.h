@@ -26,10 +26,13 @@ class BoxCollider final : public Component {
   void SetCenter(Vec3 c);
   Vec3 Size() const { return size_; }
   void SetSize(Vec3 s);
+  // Counts the sets of centre and size: a box read at one count is this collider's shape while it stands.
+  std::uint64_t ShapeVersion() const { return shapeVersion_; }
 
  private:
   Vec3 center_;
   Vec3 size_{1, 1, 1};
+  std::uint64_t shapeVersion_ = 0;
 };
 
 struct RaycastHit {
@@ -84,7 +87,7 @@ class RayWorld {
     // What the box was made from.
     const BoxCollider* collider = nullptr;
     const Transform* transform = nullptr;
-    std::uint64_t objectId = 0, version = 0, frameStamp = 0;
+    std::uint64_t objectId = 0, version = 0, frameStamp = 0, shape = 0;
     std::uint32_t frame = 0;
     std::uint32_t seenByMatch = 0;
     Vec3 center, size, localScale;
@@ -104,7 +107,8 @@ class RayWorld {
   void Match(const std::vector<Component*>& list);
   std::uint32_t FrameOf(const SceneObject& object);
   void MakeFrame(Frame& f);
-  // Works out where the box is; true when its size changed.
+  // Works out where the box is, reading the collider's centre and size again when `reshaped`; true when
+  // its size changed.
   bool Move(Box& b, bool reshaped);
   // Its centre through the frame's map, and how far roundings may have taken it.
   void Near(Box& b) const;

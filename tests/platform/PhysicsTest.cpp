@@ -171,6 +171,15 @@ TEST_F(PhysicsTest, ABoxIsWorkedOutAgainOnlyWhenItOrAParentMoves) {
   parent.GetTransform().SetLocalPosition({1, 0, 0});
   Cast({0, 0, 0}, {0, 0, 1}, 20);
   EXPECT_EQ(rays.BoxesMoved(), made + 3) << "both children of the parent, not the box beside it";
+  // A car is sized as it is built: the boxes already in the world stay as they are.
+  Box("D", {-4, 0, 9}).Get<BoxCollider>()->SetSize({2, 1, 4});
+  Cast({0, 0, 0}, {0, 0, 1}, 20);
+  EXPECT_EQ(rays.BoxesMoved(), made + 4) << "a new box sized: that box alone";
+  a.Get<BoxCollider>()->SetCenter({0, 0, -1});
+  auto hit = Cast({1, 0, 0}, {0, 0, 1}, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-5f) << "the centre set in code is seen";
+  EXPECT_EQ(rays.BoxesMoved(), made + 5) << "a centre set: that box alone";
 }
 
 TEST_F(PhysicsTest, ABoxCreepingIntoNewCellsIsMetThere) {
