@@ -499,16 +499,14 @@ void Animator::FindQuiet() {
 void Animator::OnAnimate(float dt) {
   // While quiet the time is in the quiet stretch (it was when that was found, and a quiet frame keeps
   // it there), so a frame that ends in it started in it.
-  if (quiet_) {
-    float prev = time_;
-    float now = held_ ? prev : prev + dt * speed_;
-    Transform& tr = Object().GetTransform();
-    if (now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version()) {
-      time_ = now;
-      if (!hooks_.empty()) return QuietFrameWithHooks(prev);
-      if (quietMoves_ && now != prev) MoveOnStretch(tr, now);
+  float prev = 0;
+  switch (QuietFrame(dt, prev)) {
+    case Quiet::Done:
       return;
-    }
+    case Quiet::Hooks:
+      return QuietFrameWithHooks(prev);
+    case Quiet::Full:
+      break;
   }
   FullFrame(dt);
 }

@@ -167,19 +167,24 @@ class Animator final : public Component {
   float CurrentStateTime() const { return time_; }
   AnimStateInfo CurrentStateInfo() const;
 
-  // The animation phase's frame when it is a quiet one without hooks (most frames of most cars): done
-  // here, inline in the scene's loop, and true; false, having changed nothing, when the frame needs
-  // OnAnimate. It works out exactly what OnAnimate's quiet path does, which throws nothing.
-  bool QuietFrame(float dt) {
-    if (!quiet_ || !hooks_.empty()) return false;
-    float prev = time_;
+  // The animation phase's frame while the state is quiet (most frames of most cars), for the scene's
+  // loop to take inline; OnAnimate begins with it too. Done: nothing is left of the frame, which threw
+  // nothing. Hooks: the time has moved on and the state's hooks are still to be told, by
+  // QuietFrameWithHooks(prev). Full: nothing has changed, and the frame is FullFrame's.
+  enum class Quiet { Full, Done, Hooks };
+  Quiet QuietFrame(float dt, float& prev) {
+    if (!quiet_) return Quiet::Full;
+    prev = time_;
     float now = held_ ? prev : prev + dt * speed_;
     Transform& tr = Object().GetTransform();
-    if (!(now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version())) return false;
+    if (!(now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version())) return Quiet::Full;
     time_ = now;
+    if (!hooks_.empty()) return Quiet::Hooks;
     if (quietMoves_ && now != prev) MoveOnStretch(tr, now);
-    return true;
+    return Quiet::Done;
   }
+  // The rest of a quiet frame whose time moved on from `prev`: the hooks are told, then the pose.
+  [[gnu::noinline]] void QuietFrameWithHooks(float prev);
 
   std::string controllerName;  // set in the scene; loaded at creation
 
@@ -244,7 +249,6 @@ class Animator final : public Component {
   // A frame outside the quiet stretch and its parts: kept out of line, so that a quiet frame does little more
   // than its own work.
   [[gnu::noinline]] void FullFrame(float dt);
-  [[gnu::noinline]] void QuietFrameWithHooks(float prev);
   void MoveOnStretch(Transform& tr, float t) {
     // (Every caller is on a stretch that moves.)
     tr.SetLocalPosition(stretch_.Moving(t));

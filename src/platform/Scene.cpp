@@ -208,8 +208,17 @@ void Scene::RunAnimation(float deltaSeconds) {
     Component* c = animationList_[i].component;
     Animator* animator = animationList_[i].animator;
     if (!c->created_ || !c->object_->ActiveInHierarchy()) continue;
-    // A quiet frame throws nothing and changes no list: it needs neither the guard nor the call.
-    if (animator && animator->QuietFrame(deltaSeconds)) continue;
+    if (animator) {
+      // What OnAnimate does, without the call: a quiet frame throws nothing and changes no list, and
+      // needs no guard until its hooks are told.
+      float prev = 0;
+      Animator::Quiet quiet = animator->QuietFrame(deltaSeconds, prev);
+      if (quiet == Animator::Quiet::Done) continue;
+      if (quiet == Animator::Quiet::Hooks) {
+        engine_.Guard(c, "animation", [animator, prev] { animator->QuietFrameWithHooks(prev); });
+        continue;
+      }
+    }
     engine_.Guard(c, "animation", [c, deltaSeconds] { c->OnAnimate(deltaSeconds); });
   }
 }
