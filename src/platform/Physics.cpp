@@ -30,8 +30,11 @@ constexpr std::size_t kLookAhead = 16;
 // cheap centres and the ray's arithmetic are trusted to this, about a thousand roundings.
 constexpr float kRounding = 1e-4f;
 
-// A cell is this many box diameters across.
-constexpr float kCellAcross = 4;
+// A cell is this many box diameters across. Cars look ahead seldom (as they set off from a building,
+// and while held there), so between two rays most of them have driven some way: cells of four
+// diameters had nine boxes in ten leave theirs, and be placed again, before the next ray; with sixteen
+// the few more boxes a ray meets in its cells cost less than that.
+constexpr float kCellAcross = 16;
 
 // The floor as a whole number, for values well inside the int range: much cheaper than std::floor on
 // processors without its instruction.

@@ -183,8 +183,9 @@ TEST_F(PhysicsTest, ABoxIsWorkedOutAgainOnlyWhenItOrAParentMoves) {
 }
 
 TEST_F(PhysicsTest, ABoxCreepingIntoNewCellsIsMetThere) {
-  // A small box first: the grid's cells follow it, so the long box lies across many of them.
-  Box("Small", {0, 0, -20}).Get<BoxCollider>()->SetSize({0.3f, 0.3f, 0.3f});
+  // A small box first: the grid's cells follow it (sixteen of its diameters across), so the long box
+  // lies across many of them.
+  Box("Small", {0, 0, -20}).Get<BoxCollider>()->SetSize({0.075f, 0.075f, 0.075f});
   // Many boxes far away, so that cells seldom share a bucket and only the right cells find the rod.
   for (int i = 0; i < 300; ++i) Box("Far", {static_cast<float>(i), 0, -100});
   SceneObject& rod = Box("Rod", {0, 0, 0});
@@ -223,7 +224,8 @@ TEST_F(PhysicsTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
     place(o.GetTransform(), 10);
     auto& c = o.Add<BoxCollider>();
     // The first box is small: the grid's cells follow it, so the larger ones lie in many cells.
-    c.SetSize(n == 0 ? Vec3{0.3f, 0.3f, 0.3f} : Vec3{uniform(0.5f, 3), uniform(0.5f, 2), uniform(0.5f, 5)});
+    c.SetSize(n == 0 ? Vec3{0.075f, 0.075f, 0.075f}
+                     : Vec3{uniform(0.5f, 3), uniform(0.5f, 2), uniform(0.5f, 5)});
     if (n % 3 == 0) c.SetCenter({uniform(-1, 1), 0, uniform(-1, 1)});
     t.scene().MakeLive(o);
     boxes.push_back(&o);
