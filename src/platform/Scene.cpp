@@ -61,17 +61,32 @@ void Scene::Unindex(SceneObject* o) {
   byId_.erase(o->id_);
 }
 
+std::vector<Component*>* Scene::TypeList(Component* c, bool make) {
+  const std::type_info& type = typeid(*c);
+  // A registered type's info stands for its type id (the registry finds the one by the other).
+  const TypeInfo* info = c->type_ && c->type_->type == type ? c->type_ : nullptr;
+  if (info)
+    if (auto known = listOf_.find(info); known != listOf_.end()) return known->second;
+  std::vector<Component*>* list = nullptr;
+  if (make) {
+    list = &byType_[type];
+  } else if (auto it = byType_.find(type); it != byType_.end()) {
+    list = &it->second;
+  }
+  if (info && list) listOf_.emplace(info, list);
+  return list;
+}
+
 void Scene::IndexComponent(Component* c) {
   const std::type_info& type = typeid(*c);
-  byType_[type].push_back(c);
+  TypeList(c, true)->push_back(c);
   if (c->wantsFrames_) frameList_.push_back(c);
   if (c->wantsAnimation_)
     animationList_.push_back({c, type == typeid(Animator) ? static_cast<Animator*>(c) : nullptr});
 }
 
 void Scene::UnindexComponent(Component* c) {
-  auto t = byType_.find(typeid(*c));
-  if (t != byType_.end()) EraseOne(t->second, c);
+  if (std::vector<Component*>* list = TypeList(c, false)) EraseOne(*list, c);
   RemoveFromLists(c);
 }
 

@@ -85,6 +85,8 @@ class Scene {
   friend class SceneObject;
   void Index(SceneObject* o);
   void Unindex(SceneObject* o);
+  // byType_'s list for the component's type (made when `make`, else null when there is none).
+  std::vector<Component*>* TypeList(Component* c, bool make);
   void IndexComponent(Component* c);
   void UnindexComponent(Component* c);
   void Destroy(std::unique_ptr<SceneObject> o);
@@ -99,6 +101,10 @@ class Scene {
   std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
   std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
   std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+  // byType_'s lists by registered type, as found the first time: hashing a type id reads the type's whole
+  // name, and every car adds and later removes five components. The lists stay where they are (a map's
+  // elements never move) and none is erased while the scene lives.
+  std::unordered_map<const TypeInfo*, std::vector<Component*>*> listOf_;
   std::vector<Component*> frameList_;
   // What animates, in creation order; an animator beside it where the component is one, for the loop
   // to take its quiet frames inline.
