@@ -33,7 +33,8 @@ void Car::OnCreate() {
 void Car::OnFrame() {
   RoadCar::OnFrame();
   if (traffic_ && animationController)
-    animationController->SetHeld(!traffic_->MayDrive(trafficId_, GetEngine().DeltaTime()));
+    animationController->SetHeld(
+        !traffic_->MayDrive(trafficId_, *animationController, GetEngine().DeltaTime(), stand_));
 }
 
 void Car::OnRemove() {

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "station/RoadCar.h"
+#include "station/Traffic.h"
 
 namespace fc {
-
-class Traffic;
 
 class Car final : public RoadCar {
  public:
@@ -43,6 +42,8 @@ class Car final : public RoadCar {
   // The road rules of the lane the car was made on; none for a car made elsewhere.
   std::shared_ptr<Traffic> traffic_;
   int trafficId_ = -1;
+  // How the car stood when it last asked the traffic (none: -2).
+  Traffic::Stand stand_;
 };
 
 }  // namespace fc

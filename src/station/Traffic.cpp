@@ -495,6 +495,24 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
   return -1;
 }
 
+Traffic::Stand Traffic::Stands(int id) const {
+  const Claim& c = claims_.at(static_cast<std::size_t>(id));
+  if (!c.s) return {};
+  const Stretch& st = c.stretch;
+  // At the end of its way, from the time of its last key, the car stands there, its distance the way's
+  // whole length, and holds the end of the way frame after frame, until another drive begins: once it
+  // holds that (where it stands, at a time on the last key), not while it holds the way it came by.
+  if (st.last && c.from == c.to && !(c.from < st.start))
+    return {c.state, c.length, st.start, std::numeric_limits<float>::infinity()};
+  // On a stretch that goes nowhere, once it holds where it stands there (which the times of the piece
+  // follow), until the stretch ends. (A stretch whose length rounds away beside the distance driven
+  // but whose ends differ is held anew every frame: that car asks.)
+  if (!st.last && c.standsAt == static_cast<int>(c.key) &&
+      st.standFrom != std::numeric_limits<float>::infinity())
+    return {c.state, c.length, st.standFrom, st.end};
+  return {};
+}
+
 bool Traffic::MayDrive(int id, float dt) {
   Claim& c = claims_.at(static_cast<std::size_t>(id));
   // The cars ask in the same order every frame: while this one is answered, the claim and the animator
@@ -526,8 +544,8 @@ bool Traffic::MayDrive(int id, float dt) {
   if (!c.s) return true;
   const AnimState& s = *c.s;
   const Way& w = *c.way;
-  float now = std::min(a.CurrentStateTime(), c.length);
-  float next = std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), c.length);
+  const float now = Now(a, c.length);
+  const float next = Next(a, now, dt, c.length);
   // Standing on a stretch of its way that goes nowhere (at a pump, in a space) until after this frame:
   // the car stays where it stood.
   if (const Stretch& st = c.stretch; st.standFrom <= now && next < st.end) {

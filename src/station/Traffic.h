@@ -12,16 +12,17 @@
 // never stands half turned in the way of another; the turn into a parking space is claimed with the
 // space. A car's way is the position track of its current animation state; everything is worked out in
 // the local space of the spawner whose children the cars are.
+#include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Animator.h"
 #include "platform/Math.h"
 
 namespace fc {
 
 struct AnimState;
-class Animator;
 class Transform;
 
 class Traffic {
@@ -72,6 +73,33 @@ class Traffic {
   // Before the car's animation advances by `dt` seconds: whether it may. Claims its way, or only where
   // it stands when it must wait.
   bool MayDrive(int id, float dt);
+
+  // While a car stands (at a pump, in a space, at the end of its drive), asking again would answer yes
+  // and change nothing another car reads: only the times of where it stands, which are its own, and a
+  // count others keep only to know when to look again, which then finds the same. So the car may be
+  // answered without a look at its claim for as long as its animator plays `state` and the state's
+  // time now and after the frame lie in [from, until), as MayDrive works them out. `state` is -2 when
+  // it does not stand.
+  struct Stand {
+    int state = -2;
+    float length = 0, from = 0, until = 0;
+  };
+  // MayDrive for the car `animator` drives, answered from `stand` while it holds; `stand` is how the
+  // car stood when the traffic last looked (kept by the car, from one frame to the next).
+  bool MayDrive(int id, const Animator& animator, float dt, Stand& stand) {
+    if (animator.CurrentStateIndex() == stand.state) {
+      const float now = Now(animator, stand.length);
+      if (stand.from <= now && Next(animator, now, dt, stand.length) < stand.until) return true;
+    }
+    const bool drives = MayDrive(id, dt);
+    stand = drives ? Stands(id) : Stand{};
+    return drives;
+  }
+  // The state's time now and after a frame of `dt` seconds, as MayDrive reads them from the animator.
+  static float Now(const Animator& a, float length) { return std::min(a.CurrentStateTime(), length); }
+  static float Next(const Animator& a, float now, float dt, float length) {
+    return std::min(now + std::max(0.0f, dt * a.EffectiveSpeed()), length);
+  }
 
   // What a car holds now (where it stands and the way it has claimed), for tests and drawing.
   std::vector<Box> Claimed(int id) const;
@@ -141,6 +169,8 @@ class Traffic {
     int count = 0;
   };
   bool Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const;
+  // After MayDrive said yes: how the car stands, if it does.
+  Stand Stands(int id) const;
 
   const Way& WayOf(const AnimState& s);
   // The pieces covering the poses of the way from time t0 to t1; with `cut`, also those from t0 to

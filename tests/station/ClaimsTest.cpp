@@ -99,5 +99,61 @@ TEST(ClaimsTest, ACarCreepingUpOnAStandingOneStopsShortOfItWhereverTheyAre) {
   }
 }
 
+TEST(ClaimsTest, ACarAnsweredFromHowItStandsHoldsWhatAskingEveryFrameHolds) {
+  // Two cars on one way: to a pump (a stretch that goes nowhere), on, and to its end, where they stand
+  // on after its last key; the second close behind the first, so that it waits for it. Played twice,
+  // once asking the traffic every frame and once answered from how each stands, they must hold the
+  // same road and drive the same way, frame for frame.
+  const Vec3 pump{0, 0, 10}, end{0, 0, 30};
+  auto way = [&](float start) {
+    auto c = std::make_shared<AnimController>(*Way({{0, {0, 0, start}}, {2, pump}, {5, pump}, {7, end}}));
+    c->states[0].length = 9;  // two seconds on at its end
+    c->Finish();
+    return std::shared_ptr<const AnimController>(c);
+  };
+  struct World {
+    TestEngine t{RegisterProbe};
+    Animator* cars[2] = {};
+    Traffic traffic{2, 1};
+    int ids[2] = {};
+    Traffic::Stand stands[2];
+  } asking, answered;
+  for (World* w : {&asking, &answered}) {
+    w->t.Load("Empty");
+    SceneObject& spawner = *w->t.scene().FindPath("Holder");
+    for (int i = 0; i < 2; ++i) {
+      SceneObject& car = spawner.CreateChild(i == 0 ? "first" : "second");
+      w->cars[i] = &car.Add<Animator>();
+      w->cars[i]->SetController(way(i == 0 ? 0.0f : -4.5f));
+      w->cars[i]->Play("Go");
+      w->ids[i] = w->traffic.Join(*w->cars[i], car.GetTransform());
+    }
+  }
+  int waited = 0;
+  for (int frame = 0; frame < 12 * 60; ++frame) {
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame << ", car " << i);
+      const bool asks = asking.traffic.MayDrive(asking.ids[i], 1 / 60.0f);
+      const bool told =
+          answered.traffic.MayDrive(answered.ids[i], *answered.cars[i], 1 / 60.0f, answered.stands[i]);
+      ASSERT_EQ(asks, told);
+      waited += asks ? 0 : 1;
+      asking.cars[i]->SetHeld(!asks);
+      answered.cars[i]->SetHeld(!told);
+      const std::vector<Box> a = asking.traffic.Claimed(asking.ids[i]),
+                             b = answered.traffic.Claimed(answered.ids[i]);
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_TRUE(SameBits(a[k].centre, b[k].centre) && SameBits(a[k].along, b[k].along) &&
+                    SameBits(a[k].halfLength, b[k].halfLength) && SameBits(a[k].halfWidth, b[k].halfWidth));
+      }
+    }
+    asking.t.Frames(1);
+    answered.t.Frames(1);
+  }
+  EXPECT_GT(waited, 0);                    // the second car did wait for the first
+  EXPECT_EQ(answered.stands[0].state, 0);  // and the first stands at the end of its way, answered
+}
+
 }  // namespace
 }  // namespace fc::test
