@@ -344,14 +344,17 @@ std::unique_ptr<Scene> SceneBuilder::BuildScene(Engine& engine, const std::strin
   return scene;
 }
 
-SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc,
-                                     SceneObject* parent, std::string_view source) {
-  Builder b(engine, scene, "template " + std::string(source), nullptr);
+namespace {
+
+// A copy of `from` under `parent`, by a builder of the JSON or of the compiled template. A fault goes
+// with everything built so far, also when it is found while the objects are made: no half-built copy
+// stays behind in the scene.
+template <class B, class From>
+SceneObject* BuildCopyWith(B& b, Scene& scene, const From& from, SceneObject* parent,
+                           std::string_view source) {
   SceneObject* root = nullptr;
-  // A fault goes with everything built so far, also when it is found while the objects are made: no
-  // half-built copy stays behind in the scene.
   try {
-    root = &b.BuildObject(doc, parent);
+    root = &b.BuildObject(from, parent);
     b.SetCopyRoot(root);
     b.SetFields();
   } catch (const nlohmann::json::exception& e) {
@@ -362,6 +365,14 @@ SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohman
     throw;
   }
   return root;
+}
+
+}  // namespace
+
+SceneObject* SceneBuilder::BuildCopy(Engine& engine, Scene& scene, const nlohmann::json& doc,
+                                     SceneObject* parent, std::string_view source) {
+  Builder b(engine, scene, "template " + std::string(source), nullptr);
+  return BuildCopyWith(b, scene, doc, parent, source);
 }
 
 std::shared_ptr<const CompiledTemplate> SceneBuilder::Compile(const Engine& engine,
@@ -378,19 +389,7 @@ std::shared_ptr<const CompiledTemplate> SceneBuilder::Compile(const Engine& engi
 SceneObject* SceneBuilder::BuildCompiledCopy(Engine& engine, Scene& scene, const CompiledTemplate& compiled,
                                              SceneObject* parent, std::string_view source) {
   CopyBuilder b(engine, scene, source, compiled.partCount);
-  SceneObject* root = nullptr;
-  try {
-    root = &b.BuildObject(compiled.root, parent);
-    b.SetCopyRoot(root);
-    b.SetFields();
-  } catch (const nlohmann::json::exception& e) {
-    if (b.First()) scene.Discard(b.First());
-    throw SceneError("template " + std::string(source) + ": " + e.what());
-  } catch (...) {
-    if (b.First()) scene.Discard(b.First());
-    throw;
-  }
-  return root;
+  return BuildCopyWith(b, scene, compiled.root, parent, source);
 }
 
 }  // namespace fc
