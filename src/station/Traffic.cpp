@@ -505,11 +505,10 @@ Traffic::Stand Traffic::Stands(int id) const {
   if (st.last && c.from == c.to && !(c.from < st.start))
     return {c.state, c.length, st.start, std::numeric_limits<float>::infinity()};
   // On a stretch that goes nowhere, once it holds where it stands there (which the times of the piece
-  // follow), until the stretch ends. (A stretch whose length rounds away beside the distance driven
-  // but whose ends differ is held anew every frame: that car asks.)
-  if (!st.last && c.standsAt == static_cast<int>(c.key) &&
-      st.standFrom != std::numeric_limits<float>::infinity())
-    return {c.state, c.length, st.standFrom, st.end};
+  // follow), until the stretch ends. Holding where it stands on its key's stretch means the stretch's
+  // ends are the same point, so it goes nowhere and is not the last. (A stretch whose length rounds
+  // away beside the distance driven but whose ends differ is held anew every frame: that car asks.)
+  if (c.standsAt == static_cast<int>(c.key)) return {c.state, c.length, st.standFrom, st.end};
   return {};
 }
 
