@@ -495,8 +495,7 @@ int Traffic::Blocker(int id, const Piece* way, int n, int first) {
   return -1;
 }
 
-Traffic::Stand Traffic::Stands(int id) const {
-  const Claim& c = claims_.at(static_cast<std::size_t>(id));
+[[gnu::always_inline]] inline Traffic::Stand Traffic::Stands(const Claim& c) {
   if (!c.s) return {};
   const Stretch& st = c.stretch;
   // At the end of its way, from the time of its last key, the car stands there, its distance the way's
@@ -513,7 +512,19 @@ Traffic::Stand Traffic::Stands(int id) const {
 }
 
 bool Traffic::MayDrive(int id, float dt) {
+  return Drive(claims_.at(static_cast<std::size_t>(id)), id, dt);
+}
+
+// (The frame's own question and the one a new drive asks each take the answer inline, and the first
+// works out how the car stands from the claim it has in hand.)
+bool Traffic::Ask(int id, float dt, Stand& stand) {
   Claim& c = claims_.at(static_cast<std::size_t>(id));
+  const bool drives = Drive(c, id, dt);
+  stand = drives ? Stands(c) : Stand{};
+  return drives;
+}
+
+[[gnu::always_inline]] inline bool Traffic::Drive(Claim& c, int id, float dt) {
   // The cars ask in the same order every frame: while this one is answered, the claim and the animator
   // of the one that asked after it last time are fetched.
   if (asked_ >= 0) after_[static_cast<std::size_t>(asked_)] = id;

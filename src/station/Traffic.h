@@ -91,9 +91,7 @@ class Traffic {
       const float now = Now(animator, stand.length);
       if (stand.from <= now && Next(animator, now, dt, stand.length) < stand.until) return true;
     }
-    const bool drives = MayDrive(id, dt);
-    stand = drives ? Stands(id) : Stand{};
-    return drives;
+    return Ask(id, dt, stand);
   }
   // The state's time now and after a frame of `dt` seconds, as MayDrive reads them from the animator.
   static float Now(const Animator& a, float length) { return std::min(a.CurrentStateTime(), length); }
@@ -169,8 +167,12 @@ class Traffic {
     int count = 0;
   };
   bool Hits(const Box* boxes, int n, const Area& bounds, const Claim& other) const;
-  // After MayDrive said yes: how the car stands, if it does.
-  Stand Stands(int id) const;
+  // MayDrive, which also keeps in `stand` how the car stands now, when it does.
+  bool Ask(int id, float dt, Stand& stand);
+  // The answer for the car of claim `c`.
+  bool Drive(Claim& c, int id, float dt);
+  // After Drive said yes: how the car stands, if it does.
+  static Stand Stands(const Claim& c);
 
   const Way& WayOf(const AnimState& s);
   // The pieces covering the poses of the way from time t0 to t1; with `cut`, also those from t0 to
