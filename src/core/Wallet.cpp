@@ -118,6 +118,73 @@ bool Wallet::Covers(std::string_view price, const NumberSymbols& symbols) const 
   return amount::CompareValue(left, price, symbols) >= 0;
 }
 
+const amount::AmountFields* Wallet::PriceCheck::MoneyFields() {
+  if (!fieldsRead_) {
+    fieldsRead_ = true;
+    try {
+      fields_ = amount::Split(wallet_.CurrentMoney);
+    } catch (const std::exception&) {
+    }
+  }
+  return fields_ ? &*fields_ : nullptr;
+}
+
+const DecimalNumber* Wallet::PriceCheck::MoneyNumber() {
+  if (!numberRead_) {
+    numberRead_ = true;
+    if (const amount::AmountFields* f = MoneyFields()) number_ = DecimalNumber::TryParse(f->number, symbols_);
+  }
+  return number_ ? &*number_ : nullptr;
+}
+
+const std::string* Wallet::PriceCheck::Left() {
+  if (!leftRead_) {
+    leftRead_ = true;
+    // Covers's steps after its first check, none of which depends on the price.
+    try {
+      Exact owed = Read(wallet_.Committed, symbols_);
+      if (wallet_.CurrentMoneyRemainder != kNoRemainder) {
+        const Exact r = Read(wallet_.CurrentMoneyRemainder, symbols_);
+        if (r.number.IsNegative()) owed = Difference(owed, r);
+      }
+      left_ = owed.number.IsZero() ? std::string()
+                                   : Print(Difference(Read(wallet_.CurrentMoney, symbols_), owed), symbols_);
+    } catch (const std::exception&) {
+    }
+  }
+  return left_ ? &*left_ : nullptr;
+}
+
+bool Wallet::PriceCheck::Covers(std::string_view price) {
+  // GetMaxMoney(money, price) is the money: the suffix decides before the number, and equal values give
+  // the price, which is the money only when it is written the same.
+  const amount::AmountFields* money = MoneyFields();
+  if (!money) return false;
+  amount::AmountFields p;
+  try {
+    p = amount::Split(price);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const int moneyRank = amount::Rank(money->suffix), priceRank = amount::Rank(p.suffix);
+  bool moneyLarger = moneyRank > priceRank;
+  if (moneyRank == priceRank) {
+    const DecimalNumber* m = MoneyNumber();
+    const std::optional<DecimalNumber> n = m ? DecimalNumber::TryParse(p.number, symbols_) : std::nullopt;
+    if (!n) return false;
+    moneyLarger = *m > *n;
+  }
+  if (!moneyLarger && price != wallet_.CurrentMoney) return false;
+  const std::string* left = Left();
+  if (!left) return false;
+  if (left->empty()) return true;
+  try {
+    return amount::CompareValue(*left, price, symbols_) >= 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void Wallet::Commit(std::string_view price, const NumberSymbols& symbols) {
   Committed = Print(Sum(Read(Committed, symbols), Read(price, symbols)), symbols);
 }

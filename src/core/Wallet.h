@@ -7,9 +7,12 @@
 // once the remainder reaches a hundredth of the money's suffix (its last digit) that much is applied to
 // the money with one Add or Subtract. Whatever changes the money's value by itself is computed as it
 // always was; only what would vanish takes the detour.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/Amount.h"
+#include "core/DecimalNumber.h"
 #include "platform/Locale.h"
 
 namespace fc {
@@ -40,6 +43,29 @@ struct Wallet {
   // less what its remainder owes and what is committed still reaches the price, so the money never goes
   // below zero.
   bool Covers(std::string_view price, const NumberSymbols& symbols) const;
+  // Covers for one price after another, as a look over the whole menu asks, where a text that cannot be
+  // read means no: what Covers reads of the wallet is read once, at the first price that needs it.
+  // Each answer is Covers's, or false where Covers throws. The wallet must not change while it lives.
+  class PriceCheck {
+   public:
+    PriceCheck(const Wallet& wallet, const NumberSymbols& symbols) : wallet_(wallet), symbols_(symbols) {}
+    bool Covers(std::string_view price);
+
+   private:
+    // Each read once, or nothing when Covers would throw at it.
+    const amount::AmountFields* MoneyFields();
+    const DecimalNumber* MoneyNumber();
+    // What the money leaves once what is committed and owed is taken off: "" when nothing is, nothing
+    // when a text cannot be read.
+    const std::string* Left();
+
+    const Wallet& wallet_;
+    const NumberSymbols& symbols_;
+    bool fieldsRead_ = false, numberRead_ = false, leftRead_ = false;
+    std::optional<amount::AmountFields> fields_;
+    std::optional<DecimalNumber> number_;
+    std::optional<std::string> left_;
+  };
   // Adds a requested construction's price to what is committed, and takes it off again when it is charged.
   void Commit(std::string_view price, const NumberSymbols& symbols);
   void Release(std::string_view price, const NumberSymbols& symbols);

@@ -206,13 +206,9 @@ void AffordableBadge::OnCreate() {
 }
 
 bool AffordableBadge::AnythingAffordable(const MainField& m) {
-  auto covers = [&m](const std::string& price) {
-    try {
-      return !price.empty() && m.Covers(price);
-    } catch (const std::exception&) {
-      return false;
-    }
-  };
+  // As m.Covers, a text that cannot be read meaning no, with the money read once for all the prices.
+  Wallet::PriceCheck check(m.wallet, m.Numbers());
+  auto covers = [&check](const std::string& price) { return !price.empty() && check.Covers(price); };
   auto offers = [&](const PlaceKind& kind) {
     // Rows open one after another: every built place's upgrade, and the build of the first one not built.
     const std::vector<std::string>& prices = m.*kind.buildPrices;

@@ -101,5 +101,54 @@ TEST(Wallet, AnAmountItRefusesChangesNothing) {
   }
 }
 
+// Covers's answer, a throw meaning no.
+bool CoversOrNo(const Wallet& w, const char* price) {
+  try {
+    return w.Covers(price, kGerman);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TEST(Wallet, APriceCheckAnswersEachPriceAsCoversWouldAfterAnyPriceBefore) {
+  struct State {
+    const char* why;
+    const char* money;
+    const char* remainder;
+    const char* committed;
+  };
+  const State states[] = {
+      {"plain", "1,5 M", "0 ", "0 "},
+      {"owed", "1,5 M", "-5,40 k", "0 "},
+      {"a remainder to come is no cover", "1,5 M", "5,40 k", "0 "},
+      {"committed", "2 k", "0 ", "1,5 k"},
+      {"committed and owed", "2 k", "-400 ", "0,5 k"},
+      {"a broken number answers only where it is read", "x M", "0 ", "0 "},
+      {"a broken number and something committed", "x M", "0 ", "1 "},
+      {"money of an unknown suffix", "5 ZZ", "0 ", "0 "},
+      {"owed beside an unknown suffix", "5 ZZ", "-1 ", "0 "},
+      {"money without a suffix field", "5", "0 ", "0 "},
+      {"a broken commitment", "1,5 M", "0 ", "lots"},
+      {"a broken remainder", "1,5 M", "-x ", "0 "},
+  };
+  // In an order where each wallet text is first read by different prices.
+  const char* prices[] = {"1,5 k", "1,50 M", "1,5 M", "1,49 M", "1,51 M", "y M",  "2 B", "1,5 ZZ",
+                          "5 ZZ",  "5",      "x M",   "2 k",    "1,5 k",  "500 ", "bad", "0,5 k"};
+  for (const State& st : states) {
+    SCOPED_TRACE(st.why);
+    Wallet w{st.money, st.money};
+    w.CurrentMoneyRemainder = st.remainder;
+    w.Committed = st.committed;
+    for (std::size_t first = 0; first < std::size(prices); ++first) {
+      Wallet::PriceCheck check(w, kGerman);
+      for (std::size_t k = 0; k < std::size(prices); ++k) {
+        const char* price = prices[(first + k) % std::size(prices)];
+        SCOPED_TRACE(price);
+        EXPECT_EQ(check.Covers(price), CoversOrNo(w, price));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fc
