@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DecimalNumber.h"
 #include "core/Wallet.h"
 #include "platform/Analytics.h"
 #include "platform/Component.h"
@@ -178,17 +179,20 @@ class MainField final : public Component {
   // ----- profit per minute (game/MainFieldProfit.cpp) -----
   std::string CalculateCurrentProfit(bool boostedProfit);
   Routine RecalculateProfit(int TimeInSeconds);
-  // What the last profit was worked out from (each term's money per car and cars a minute, in order,
-  // the number symbols and the suffixes) and what it came to. Every payment shows the profit again, and it
-  // changes only with a level, a boost or the locale: the same terms give the same sums without the amount
-  // arithmetic.
-  struct ProfitTerm {
-    std::string perCar;
-    int cars = 0;
-    bool operator==(const ProfitTerm&) const = default;
+  // What the last profit was worked out from (each counted place's money per car and processing times,
+  // with and without boosts, and its animation time, in order; the speed factor, the number symbols and
+  // the suffixes) and what it came to. Every payment shows the profit again, and it changes only with a
+  // level, a boost or the locale: the same inputs give the same terms, so the same sums, without the
+  // amount arithmetic. They are compared where they lie, since scripts and scene data set them too.
+  struct ProfitInput {
+    bool building = false;
+    std::string money, defaultMoney;
+    DecimalNumber time, defaultTime;
+    float anim = 0;
   };
   struct ProfitMemo {
-    std::vector<ProfitTerm> boostedTerms, plainTerms;
+    std::vector<ProfitInput> inputs;
+    int speed = 0;
     NumberSymbols symbols;
     std::array<std::string, 21> suffixes;
     std::string boosted, plain;

@@ -27,34 +27,66 @@ int BuildingCount(float t, float a, float m) {
   return static_cast<int>(q * 4.0f);
 }
 
+// Equal in every bit, so the same float and the same text.
+bool Same(const DecimalNumber& a, const DecimalNumber& b) {
+  return a.Coefficient() == b.Coefficient() && a.Scale() == b.Scale() && a.IsNegative() == b.IsNegative();
+}
+
 }  // namespace
 
 std::string MainField::CalculateCurrentProfit(bool) {
   const NumberSymbols& symbols = Numbers();
-  // The terms of the two sums, in the order they are added.
-  std::vector<ProfitTerm> boostedTerms, plainTerms;
-  boostedTerms.reserve(Pumps.size() + Buildings.size());
-  plainTerms.reserve(Pumps.size() + Buildings.size());
-  const float m = static_cast<float>(carSpeedMultiplier);
-  for (SceneObject* o : Pumps) {
-    FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
-    if (!pump || pump->money.empty()) continue;
-    boostedTerms.push_back({pump->money, PumpCount(pump->processingTime.ToFloat(), m)});
-    plainTerms.push_back({pump->defaultMoney, PumpCountWithoutBoosts(pump->defaultProcessingTime.ToFloat())});
-  }
-  for (SceneObject* o : Buildings) {
-    Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
-    if (!building || building->money.empty()) continue;
-    auto anim = BuildingAnimDurations.find(building->id);
-    float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
-    boostedTerms.push_back({building->money, BuildingCount(building->processingTime.ToFloat(), a, m)});
-    // The speed factor counts here too, unlike for the pumps.
-    plainTerms.push_back(
-        {building->defaultMoney, BuildingCount(building->defaultProcessingTime.ToFloat(), a, m)});
-  }
+  // The places whose terms are added, in order, with a building's animation time.
+  auto eachPlace = [this](auto&& visit) {
+    for (SceneObject* o : Pumps) {
+      FuelPump* pump = o && o->ActiveSelf() ? o->Get<FuelPump>() : nullptr;
+      if (!pump || pump->money.empty()) continue;
+      if (!visit(static_cast<const ServicePlace&>(*pump), false, 0.0f)) return;
+    }
+    for (SceneObject* o : Buildings) {
+      Building* building = o && o->ActiveSelf() ? o->Get<Building>() : nullptr;
+      if (!building || building->money.empty()) continue;
+      auto anim = BuildingAnimDurations.find(building->id);
+      float a = anim == BuildingAnimDurations.end() ? 0.0f : anim->second;
+      if (!visit(static_cast<const ServicePlace&>(*building), true, a)) return;
+    }
+  };
   ProfitMemo& memo = profitMemo_;
-  if (!memo.valid || boostedTerms != memo.boostedTerms || plainTerms != memo.plainTerms ||
-      symbols != memo.symbols || NumbersDesignations != memo.suffixes) {
+  bool same = memo.valid && carSpeedMultiplier == memo.speed && symbols == memo.symbols &&
+              NumbersDesignations == memo.suffixes;
+  if (same) {
+    std::size_t n = 0;
+    eachPlace([&](const ServicePlace& p, bool building, float a) {
+      const ProfitInput* in = n < memo.inputs.size() ? &memo.inputs[n] : nullptr;
+      ++n;
+      same = in && in->building == building && in->anim == a && Same(in->time, p.processingTime) &&
+             Same(in->defaultTime, p.defaultProcessingTime) && in->money == p.money &&
+             in->defaultMoney == p.defaultMoney;
+      return same;
+    });
+    same = same && n == memo.inputs.size();
+  }
+  if (!same) {
+    // The terms of the two sums, in the order they are added: the money per car and the cars a minute.
+    struct ProfitTerm {
+      std::string perCar;
+      int cars = 0;
+    };
+    std::vector<ProfitTerm> boostedTerms, plainTerms;
+    std::vector<ProfitInput> inputs;
+    const float m = static_cast<float>(carSpeedMultiplier);
+    eachPlace([&](const ServicePlace& p, bool building, float a) {
+      if (building) {
+        boostedTerms.push_back({p.money, BuildingCount(p.processingTime.ToFloat(), a, m)});
+        // The speed factor counts here too, unlike for the pumps.
+        plainTerms.push_back({p.defaultMoney, BuildingCount(p.defaultProcessingTime.ToFloat(), a, m)});
+      } else {
+        boostedTerms.push_back({p.money, PumpCount(p.processingTime.ToFloat(), m)});
+        plainTerms.push_back({p.defaultMoney, PumpCountWithoutBoosts(p.defaultProcessingTime.ToFloat())});
+      }
+      inputs.push_back({building, p.money, p.defaultMoney, p.processingTime, p.defaultProcessingTime, a});
+      return true;
+    });
     const DecimalNumber thousand = DecimalNumber::FromInt(1000);
     // The money per car times the cars, carried up to its suffix, added to the sum.
     auto sumOf = [&](const std::vector<ProfitTerm>& terms) {
@@ -71,10 +103,12 @@ std::string MainField::CalculateCurrentProfit(bool) {
       }
       return sum;
     };
-    memo.boosted = sumOf(boostedTerms);
+    // Both sums before the memo changes: a text that cannot be read leaves it as it was.
+    std::string boosted = sumOf(boostedTerms);
     memo.plain = sumOf(plainTerms);
-    memo.boostedTerms = std::move(boostedTerms);
-    memo.plainTerms = std::move(plainTerms);
+    memo.boosted = std::move(boosted);
+    memo.inputs = std::move(inputs);
+    memo.speed = carSpeedMultiplier;
     memo.symbols = symbols;
     memo.suffixes = NumbersDesignations;
     memo.valid = true;
