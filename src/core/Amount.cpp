@@ -97,6 +97,14 @@ const NumberSymbols& BuiltInSymbols() {
 }
 
 int DigitCount(DecimalNumber::Uint128 c) {
+  // Against the powers of ten where it fits 64 bits, as nearly every coefficient of an amount does: a
+  // division of 128 bits is a call.
+  if (c <= ~std::uint64_t{0}) {
+    const auto v = static_cast<std::uint64_t>(c);
+    int digits = 1;
+    while (digits < 20 && v >= detail::kPow10[static_cast<std::size_t>(digits)]) ++digits;
+    return digits;
+  }
   int n = 1;
   while (c >= 10) {
     c /= 10;

@@ -48,6 +48,11 @@ std::string Print(const Exact& e, const NumberSymbols& symbols) {
 DecimalNumber TruncateTo2(const DecimalNumber& d) {
   if (d.Scale() <= 2) return d;
   DecimalNumber::Uint128 c = d.Coefficient();
+  // One division where the coefficient and the power of ten fit 64 bits: cutting one digit at a time
+  // comes to the same, and a division of 128 bits is a call.
+  if (const int cut = d.Scale() - 2; cut < 20 && c <= ~std::uint64_t{0})
+    return DecimalNumber::FromParts(
+        static_cast<std::uint64_t>(c) / detail::kPow10[static_cast<std::size_t>(cut)], 2, d.IsNegative());
   for (int s = d.Scale(); s > 2; --s) c /= 10;
   return DecimalNumber::FromParts(c, 2, d.IsNegative());
 }
@@ -55,7 +60,9 @@ DecimalNumber TruncateTo2(const DecimalNumber& d) {
 // Adds `amount` to the remainder when the operation left the money's value as it was.
 void KeepIfSwallowed(const std::string& before, const std::string& after, std::string& remainder,
                      std::string_view amount, bool expense, const NumberSymbols& symbols) {
-  if (amount::CompareValue(before, after, symbols) != 0) return;
+  // The same text is the same value (and Add's text always reads), which is most payments at a high
+  // money: only texts that differ need comparing.
+  if (before != after && amount::CompareValue(before, after, symbols) != 0) return;
   const Exact r = Read(remainder, symbols), a = Read(amount, symbols);
   remainder = Print(expense ? Difference(r, a) : Sum(r, a), symbols);
 }

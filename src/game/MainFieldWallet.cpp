@@ -45,7 +45,8 @@ void MainField::SubtractMoney(const std::string& amount) {
 
 void MainField::SendMoneyInCanvas() {
   std::string profit = CalculateCurrentProfit(false);
-  if (Text* coins = LabelOf(CoinsField)) coins->text = wallet.CurrentMoney + " (+" + profit;
+  // Written into the label's own text, whose room a payment's text nearly always fits.
+  if (Text* coins = LabelOf(CoinsField)) coins->text.assign(wallet.CurrentMoney).append(" (+").append(profit);
   if (Text* diamonds = LabelOf(DiamondsField)) diamonds->text = std::to_string(wallet.DiamondsCount);
 }
 

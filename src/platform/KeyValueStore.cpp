@@ -34,6 +34,8 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), std::string(value));
+  else if (auto* text = std::get_if<std::string>(&it->second))
+    text->assign(value);  // in its own room: the money's keys are set with every payment
   else
     it->second = std::string(value);
 }
