@@ -15,9 +15,10 @@ void CameraMoveByMouse::OnStart() {
 }
 
 void CameraMoveByMouse::OnFrame() {
-  if (AnyCanvasIsActive()) return;
+  // No button down: nothing to drag, whether a screen is open or not, so the screens are not asked.
   Input& in = GetEngine().GetInput();
   if (!in.MouseDownThisFrame() && !in.MouseHeld()) return;
+  if (AnyCanvasIsActive()) return;
   Vec2 m = in.MousePosition();
   Vec3 mouse{m.x, m.y, 0};
   if (in.MouseDownThisFrame()) lastPosition = mouse;

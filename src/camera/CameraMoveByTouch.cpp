@@ -43,9 +43,12 @@ void CameraMoveByTouch::ZoomCamera(float offset, Vec2 /*zoomCenter*/) {
 }
 
 void CameraMoveByTouch::OnFrame() {
-  if (AnyCanvasIsActive()) return;
   Input& in = GetEngine().GetInput();
   const std::vector<Touch>& touches = in.Touches();
+  // No finger, and no pinch to end: nothing changes, whether a screen is open or not, so the screens
+  // are not asked. (A pinch that ended under an open screen ends once the screen closes.)
+  if (touches.empty() && !isZooming) return;
+  if (AnyCanvasIsActive()) return;
   if (touches.size() == 1) {
     if (isZooming) return;
     const Touch& t = touches[0];

@@ -153,6 +153,9 @@ void PlaceTap::Tapped(Vec2 screen) {
 
 void PlaceTap::OnFrame() {
   const Input& in = GetEngine().GetInput();
+  // No press under way and none beginning: nothing to follow, whether a screen is open or not, so the
+  // screens are not asked.
+  if (!down_ && in.Touches().empty() && !in.MouseDownThisFrame()) return;
   const Ticks now = GetEngine().Now();
   if (GetScene().AnyActiveWithTag(canvasTag)) {
     down_ = false;

@@ -169,6 +169,21 @@ TEST_F(CameraControlTest, AnOpenUiScreenBlocksDragAndPinchAndFreezesTheTouchStat
   // A UI-tagged object inside an inactive parent does not block.
   t.scene().FindPath("ShopCanvas")->SetActive(false);
   EXPECT_FALSE(touch->AnyCanvasIsActive());
+
+  // A pinch whose fingers lift while a screen is open is still a pinch until the screen closes.
+  In().PushTouchEnd(7);
+  t.Frames(1);
+  In().PushTouchBegin(1, 200, 480);
+  In().PushTouchBegin(2, 340, 480);
+  t.Frames(1);
+  t.scene().FindPath("ShopCanvas")->SetActive(true);
+  In().PushTouchEnd(1);
+  In().PushTouchEnd(2);
+  t.Frames(3);
+  EXPECT_TRUE(touch->isZooming);
+  t.scene().FindPath("ShopCanvas")->SetActive(false);
+  t.Frames(1);
+  EXPECT_FALSE(touch->isZooming);
 }
 
 TEST_F(CameraControlTest, OneFingerPansOnlyWithTheFingerThatBegan) {
