@@ -85,8 +85,13 @@ void RayWorld::Refresh(const Scene& scene) {
   seenChanges_ = changes;
   seenShapes_ = shapes;
   const std::vector<Component*>& list = scene.ComponentsOf(typeid(BoxCollider));
+  // By object id as well as by address: a collider made after one was removed may take its memory and
+  // its place in the list, and must not be taken for the box of the one that has gone.
   bool same = order_.size() == list.size();
-  for (std::size_t i = 0; same && i < list.size(); ++i) same = slots_[order_[i]].collider == list[i];
+  for (std::size_t i = 0; same && i < list.size(); ++i) {
+    const Box& b = slots_[order_[i]];
+    same = b.collider == list[i] && b.objectId == list[i]->Object().Id();
+  }
   if (!same) Match(list);
   for (Frame& f : frames_) {
     if (f.users == 0 || !f.parent) continue;

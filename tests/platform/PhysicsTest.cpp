@@ -182,6 +182,25 @@ TEST_F(PhysicsTest, ABoxIsWorkedOutAgainOnlyWhenItOrAParentMoves) {
   EXPECT_EQ(rays.BoxesMoved(), made + 5) << "a centre set: that box alone";
 }
 
+TEST_F(PhysicsTest, ABoxMadeAfterOneWasRemovedIsMetAsItself) {
+  // The new one is likely to take the memory of the one removed, and its place last in the list.
+  const Vec3 o{0, 0, 0}, z{0, 0, 1};
+  SceneObject& old = Box("Old", {0, 0, 5});
+  old.Get<BoxCollider>()->SetSize({1, 1, 1});
+  EXPECT_NEAR(Cast(o, z, 20)->distance, 4.5f, 1e-5f);
+  t.engine().Remove(&old);
+  t.Frames(1);
+  SceneObject& parent = t.scene().CreateRoot("Parent");
+  parent.GetTransform().SetLocalPosition({0, 0, -4});
+  SceneObject& box = Box("New", {0, 0, 9}, &parent);  // at world (0, 0, 5) too
+  box.Get<BoxCollider>()->SetSize({1, 1, 3});
+  t.scene().MakeLive(parent);
+  auto hit = Cast(o, z, 20);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, &box);
+  EXPECT_NEAR(hit->distance, 3.5f, 1e-5f) << "its own size, in its parent's place";
+}
+
 TEST_F(PhysicsTest, ABoxCreepingIntoNewCellsIsMetThere) {
   // A small box first: the grid's cells follow it (sixteen of its diameters across), so the long box
   // lies across many of them.
