@@ -36,6 +36,13 @@ constexpr float kRounding = 1e-4f;
 // the few more boxes a ray meets in its cells cost less than that.
 constexpr float kCellAcross = 16;
 
+// Up to this many colliders a ray tests every box (each a comparison or two away from ruled out) and
+// the grid is not kept: a station has a few dozen cars, and between two rays most of them have left
+// their cells, so placing them again cost more than the boxes a ray would skip. Past it the grid is
+// kept until the count falls below half of it, so that a count about the bound does not make the grid
+// be built and dropped ray after ray.
+constexpr std::size_t kTestAllUpTo = 64;
+
 // The floor as a whole number, for values well inside the int range: much cheaper than std::floor on
 // processors without its instruction.
 int Floor(float v) {
@@ -93,6 +100,14 @@ void RayWorld::Refresh(const Scene& scene) {
     same = b.collider == list[i] && b.objectId == list[i]->Object().Id();
   }
   if (!same) Match(list);
+  if (!grid_ && order_.size() > kTestAllUpTo) {
+    grid_ = true;  // every box is placed below, as a box new to the world is
+  } else if (grid_ && order_.size() < kTestAllUpTo / 2) {
+    grid_ = false;
+    for (auto& v : buckets_) v.clear();
+    loose_.clear();
+    for (std::uint32_t slot : order_) slots_[slot].placed = slots_[slot].quick = false;
+  }
   for (Frame& f : frames_) {
     if (f.users == 0 || !f.parent) continue;
     std::uint64_t version = 0;
@@ -114,6 +129,17 @@ void RayWorld::Refresh(const Scene& scene) {
     // from centres and sizes that still stand, and would come out the same bits again.)
     bool reshaped = b.shape != b.collider->ShapeVersion();
     bool moved = b.version != version || !sameFrame || reshaped;
+    if (!grid_ && moved && sameFrame && !reshaped && b.radius != 0 && cell_ != 0 &&
+        SameBits(t.LocalScale(), b.localScale)) {
+      // What Move() does for a box of the same shape and scale in the same frame, but for the centre:
+      // the ray works that out when it comes to the box, from the transform as it is then.
+      b.version = version;
+      b.exact = false;
+      b.nearStale = true;
+      b.active = active;
+      ++moved_;
+      continue;
+    }
     if (moved && b.quick && b.placed && active && sameFrame && !reshaped) {
       // Most moves of most boxes: a car a little further along its lane, still in its cells.
       Vec3 p = t.LocalPosition();
@@ -128,6 +154,7 @@ void RayWorld::Refresh(const Scene& scene) {
     }
     bool resized = moved && Move(b, reshaped);
     b.active = active;
+    if (!grid_) continue;
     if (!active) {
       if (b.placed) Unplace(slot);
     } else if (!b.placed) {
@@ -140,7 +167,7 @@ void RayWorld::Refresh(const Scene& scene) {
     }
   }
   // About four buckets for each box, so that few cells share one.
-  if (buckets_.size() < 4 * order_.size()) Rehash(std::max<std::size_t>(64, buckets_.size()) * 2);
+  if (grid_ && buckets_.size() < 4 * order_.size()) Rehash(std::max<std::size_t>(64, buckets_.size()) * 2);
 }
 
 void RayWorld::MakeFrame(Frame& f) {
@@ -197,7 +224,7 @@ bool RayWorld::Move(Box& b, bool reshaped) {
   if (cell_ == 0 && std::isfinite(b.radius) && b.radius > 0 && b.transform->Object().ActiveInHierarchy()) {
     cell_ = std::max(kCellAcross * 2 * b.radius, 1e-3f);
     perCell_ = 1 / cell_;
-    Rehash(64);
+    if (grid_) Rehash(64);
   }
   return resized;
 }
@@ -465,10 +492,10 @@ std::optional<RaycastHit> RayWorld::Cast(const Scene& scene, Vec3 origin, Vec3 d
   float m = Margin(std::max(std::fabs(origin.x), std::fabs(end.x)),
                    std::max(std::fabs(origin.z), std::fabs(end.z)), 0);
   int c0, r0, c1, r1;
-  if (buckets_.empty() || !Finite(origin) || !Finite(end) ||
+  if (!grid_ || buckets_.empty() || !Finite(origin) || !Finite(end) ||
       !CellRange(std::min(origin.x, end.x) - m, std::min(origin.z, end.z) - m, std::max(origin.x, end.x) + m,
                  std::max(origin.z, end.z) + m, c0, r0, c1, r1)) {
-    // A long ray, or one far out: every box.
+    // Few boxes, a long ray, or one far out: every box.
     for (std::uint32_t slot : order_) consider(slot);
   } else {
     for (std::uint32_t slot : loose_) consider(slot);

@@ -3,8 +3,9 @@
 // from its own position sees the car ahead, not itself.
 //
 // Every car casts its forward ray each frame it waits, against every other car: the scene keeps each
-// collider's world box (made again only when its object or a parent has moved) in a coarse grid on the
-// ground plane, and a ray tests exactly only the boxes of the cells it crosses.
+// collider's world box (made again only when its object or a parent has moved); a ray rules most of
+// them out by the ball round each, and, when there are many, tests only those in the cells of a
+// coarse grid on the ground plane that it crosses.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -139,6 +140,7 @@ class RayWorld {
   float cell_ = 0, perCell_ = 0;
   std::vector<std::vector<std::uint32_t>> buckets_;
   std::vector<std::uint32_t> loose_;
+  bool grid_ = false;  // whether the boxes are kept on the grid: only when there are many
   std::uint32_t rays_ = 0;
 };
 

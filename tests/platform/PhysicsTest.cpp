@@ -124,7 +124,9 @@ TEST_F(PhysicsTest, OfTwoBoxesAtOneDistanceTheEarlierMadeIsMet) {
   // Two boxes with the same near face, the later one first along the grid's way.
   Box("First", {0.4f, 0, 5});
   Box("Second", {-0.4f, 0, 5});
-  EXPECT_EQ(NameHit({0, 0, 0}, {0, 0, 1}, 10), "First");
+  EXPECT_EQ(NameHit({0, 0, 0}, {0, 0, 1}, 10), "First") << "few boxes, every one tested";
+  for (int i = 0; i < 100; ++i) Box("Far", {static_cast<float>(i), 0, -100});
+  EXPECT_EQ(NameHit({0, 0, 0}, {0, 0, 1}, 10), "First") << "many boxes, on the grid";
 }
 
 TEST_F(PhysicsTest, EveryChangeToABoxOrItsParentsIsSeenByTheNextRay) {
@@ -218,8 +220,16 @@ TEST_F(PhysicsTest, ABoxCreepingIntoNewCellsIsMetThere) {
 }
 
 // Boxes in random places, sizes, turns and parents, moved, hidden, made and removed between rays:
-// every ray meets exactly what the plain test meets, at exactly its distance.
-TEST_F(PhysicsTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
+// every ray meets exactly what the plain test meets, at exactly its distance. Few boxes are all tested
+// by every ray, many are kept on the grid, and a count that swings between the two makes the grid be
+// built from boxes that moved while it was not kept, and dropped again.
+class PhysicsCompareTest : public PhysicsTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+INSTANTIATE_TEST_SUITE_P(FewManyAndSwinging, PhysicsCompareTest,
+                         ::testing::Values(std::pair{40, false}, std::pair{100, false}, std::pair{20, true}));
+
+TEST_P(PhysicsCompareTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
+  const auto [count, swing] = GetParam();
   std::mt19937 rng(7);
   auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
   auto place = [&](Transform& tr, float spread) {
@@ -249,9 +259,21 @@ TEST_F(PhysicsTest, CachedBoxesAndTheGridGiveExactlyWhatThePlainTestGives) {
     t.scene().MakeLive(o);
     boxes.push_back(&o);
   };
-  for (int i = 0; i < 60; ++i) make();
+  for (int i = 0; i < count; ++i) make();
   int hits = 0;
   for (int round = 0; round < 600; ++round) {
+    if (swing && round % 50 == 25) {
+      if (boxes.size() < 64) {
+        while (boxes.size() < 90) make();
+      } else {
+        while (boxes.size() > 20) {
+          SceneObject* o = boxes[rng() % boxes.size()];
+          t.engine().Remove(o);
+          boxes.erase(std::find(boxes.begin(), boxes.end(), o));
+        }
+        t.Frames(1);
+      }
+    }
     for (int k = 0; k < 12; ++k) {
       Vec3 origin = boxes[rng() % boxes.size()]->GetTransform().Position();
       Vec3 direction{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)};
