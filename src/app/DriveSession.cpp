@@ -280,6 +280,7 @@ void DriveSession::SetField(Scene& scene, const std::string& name, const std::st
   FieldRef r = ResolveField(scene, name);
   SceneResolver ctx(scene, scene.GetEngine().Text());
   try {
+    r.component->WakeUp();  // its frame steps see the new value
     r.field->SetText(*r.component, value, ctx, r.index);
   } catch (const FieldError& e) {
     throw DriveFailure{std::string("cannot set ") + name + ": " + e.what()};

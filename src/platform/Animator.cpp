@@ -222,6 +222,8 @@ void Animator::SetController(std::shared_ptr<const AnimController> c) {
 }
 
 void Animator::UpdateSpeed() {
+  // (Every change of state, controller or parameter comes here.)
+  if (sleeper_) sleeper_->WakeUp();
   if (state_ < 0) {
     speed_ = 1;
     return;

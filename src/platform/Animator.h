@@ -160,8 +160,14 @@ class Animator final : public Component {
   float EffectiveSpeed() const { return speed_; }
   // A held animator keeps its state's time where it is this frame: the object stays put, while hooks,
   // events and transitions go on as ever. Whoever holds it says so again each frame it should stay.
-  void SetHeld(bool held) { held_ = held; }
+  void SetHeld(bool held) {
+    if (held && sleeper_) sleeper_->WakeUp();
+    held_ = held;
+  }
   bool Held() const { return held_; }
+  // A component whose frame steps sleep while this animator plays on as it does: a new state, speed,
+  // controller or hold wakes it. nullptr: none.
+  void WakeOnChange(Component* sleeper) { sleeper_ = sleeper; }
   // The current state's length in seconds at its current speed.
   float CurrentStateLength() const;
   float CurrentStateTime() const { return time_; }
@@ -262,6 +268,7 @@ class Animator final : public Component {
   bool quietMoves_ = false;
   float quietFrom_ = 0, quietUntil_ = 0;
   bool held_ = false;
+  Component* sleeper_ = nullptr;
 };
 
 }  // namespace fc

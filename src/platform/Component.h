@@ -46,6 +46,10 @@ class Component {
   // Starts a routine owned by this component; its first step runs before this returns.
   RoutineHandle StartRoutine(Routine routine);
 
+  // Its frame steps run again from the next one on, if they were asleep (see SleepFrames): something
+  // from outside has changed what they read.
+  void WakeUp() { sleepUntil_ = 0; }
+
  protected:
   virtual void OnCreate() {}
   virtual void OnStart() {}
@@ -60,6 +64,11 @@ class Component {
   void WantFrames() { wantsFrames_ = true; }
   // Call in the constructor: the engine runs OnAnimate in the animation phase of every frame.
   void WantAnimation() { wantsAnimation_ = true; }
+  // From a frame step: the next `frames` frame steps would do nothing at all (no change anywhere, no log
+  // line, nothing thrown), for as long as `*watch` keeps the value it has now (none: nullptr), so the
+  // engine passes over them. Only for what this component's own steps read: whatever else can change
+  // that wakes it (WakeUp), and so does any operation called on it or any field a script sets.
+  void SleepFrames(std::int64_t frames, const int* watch = nullptr);
 
  private:
   friend class SceneObject;
@@ -69,6 +78,11 @@ class Component {
   friend class Registry;
 
   SceneObject* object_ = nullptr;
+  // Its frame steps are passed over before this frame of the engine's count, while *sleepWatch_ is
+  // sleepValue_ (beside the flags the frame loop reads anyway).
+  std::int64_t sleepUntil_ = 0;
+  const int* sleepWatch_ = nullptr;
+  int sleepValue_ = 0;
   Engine* engine_ = nullptr;  // the object's scene's
   const TypeInfo* type_ = nullptr;
   bool created_ = false;

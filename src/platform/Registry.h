@@ -552,6 +552,7 @@ class TypeBuilder {
     op.name = name;
     op.arity = sizeof...(A);
     op.invoke = [f, name](Component& self, std::span<const Value> args) -> std::string {
+      self.WakeUp();  // whatever the operation changes, the component's frame steps see it
       if (args.size() != sizeof...(A))
         throw FieldError(name + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
                          std::to_string(args.size()));

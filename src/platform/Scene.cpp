@@ -212,8 +212,20 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFrameSteps() {
+  // A component's steps asleep were found to have nothing to do at this frame's length of time; a frame
+  // of another length wakes them all.
+  const float dt = engine_.DeltaTime();
+  if (!SameBits(dt, sleptDt_)) {
+    for (Component* c : frameList_) c->WakeUp();
+    sleptDt_ = dt;
+  }
+  const std::int64_t frame = engine_.FrameCount();
   for (std::size_t i = 0; i < frameList_.size(); ++i) {
     Component* c = frameList_[i];
+    if (c->sleepUntil_ > frame) {
+      if (*c->sleepWatch_ == c->sleepValue_) continue;
+      c->WakeUp();
+    }
     if (c->started_ && c->object_->ActiveInHierarchy()) engine_.Guard(c, "frame step", [c] { c->OnFrame(); });
   }
 }

@@ -106,6 +106,7 @@ class Scene {
   // elements never move) and none is erased while the scene lives.
   std::unordered_map<const TypeInfo*, std::vector<Component*>*> listOf_;
   std::vector<Component*> frameList_;
+  float sleptDt_ = 0;  // the frames' length of time the sleeping frame steps were put to sleep in
   // What animates, in creation order; an animator beside it where the component is one, for the loop
   // to take its quiet frames inline.
   struct Animated {

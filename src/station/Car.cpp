@@ -32,12 +32,28 @@ void Car::OnCreate() {
 
 void Car::OnFrame() {
   RoadCar::OnFrame();
-  if (traffic_ && animationController)
-    animationController->SetHeld(
-        !traffic_->MayDrive(trafficId_, *animationController, GetEngine().DeltaTime(), stand_));
+  if (!traffic_ || !animationController) return;
+  Animator& anim = *animationController;
+  const float dt = GetEngine().DeltaTime();
+  anim.SetHeld(!traffic_->MayDrive(trafficId_, anim, dt, stand_));
+  // A car that stands (at a pump, in a space) is answered from how it stands frame after frame, until
+  // its time reaches the end of where it stands: until then, with the speed factor as it is, this step
+  // does nothing, and the engine passes over it. Its animator wakes it for anything else.
+  if (stand_.state == anim.CurrentStateIndex() && SpeedFollowed()) {
+    if (const std::int64_t frames = Traffic::FramesAnsweredFrom(anim, dt, stand_, kMostFramesAsleep)) {
+      if (wakes_ != &anim) {
+        if (wakes_) wakes_->WakeOnChange(nullptr);
+        anim.WakeOnChange(this);
+        wakes_ = &anim;
+      }
+      SleepFrames(frames, SpeedFactor());
+    }
+  }
 }
 
 void Car::OnRemove() {
+  if (wakes_) wakes_->WakeOnChange(nullptr);
+  wakes_ = nullptr;
   if (traffic_) traffic_->Leave(trafficId_);
   traffic_.reset();
 }

@@ -24,6 +24,9 @@ class Car final : public RoadCar {
 
   // How far ahead, along the car's heading, another car holds this one back on the service road.
   static constexpr float kLookAhead = 5;
+  // The most frames a standing car's step is passed over at once (a minute): the frames it stands are
+  // counted one by one when it begins to.
+  static constexpr std::int64_t kMostFramesAsleep = 3600;
 
  protected:
   void OnCreate() override;
@@ -44,6 +47,8 @@ class Car final : public RoadCar {
   int trafficId_ = -1;
   // How the car stood when it last asked the traffic (none: -2).
   Traffic::Stand stand_;
+  // The animator that wakes the car's sleeping frame steps (the one it slept on last), or none.
+  Animator* wakes_ = nullptr;
 };
 
 }  // namespace fc

@@ -36,6 +36,14 @@ class RoadCar : public Component {
   template <class D>
   static void DescribeSpeed(TypeBuilder<D>& t);
 
+  // After this frame's step: the animations follow the manager's speed factor as it is now, so that the
+  // next steps do nothing for as long as it stays (or there is nothing to follow).
+  bool SpeedFollowed() const {
+    return !mainField || !animationController || currentCarSpeedMultiplier == previousCarSpeedMultiplier;
+  }
+  // What those steps watch: the manager's speed factor (none without a manager).
+  const int* SpeedFactor() const { return mainField ? &mainField->carSpeedMultiplier : nullptr; }
+
  private:
   // The manager's car speed factor has changed: the animations follow it.
   void FollowSpeed();

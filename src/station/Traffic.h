@@ -13,6 +13,7 @@
 // space. A car's way is the position track of its current animation state; everything is worked out in
 // the local space of the spawner whose children the cars are.
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +93,27 @@ class Traffic {
       if (stand.from <= now && Next(animator, now, dt, stand.length) < stand.until) return true;
     }
     return Ask(id, dt, stand);
+  }
+  // For how many of the frames after this one (at most `most`) the car `animator` drives is answered from
+  // `stand`, if nothing but the animation's own frames move its time on: each adds dt times the speed,
+  // as the animator does. Should anything else change its state, speed or time, it asks again. (A speed
+  // below nothing is left to the asking.)
+  static std::int64_t FramesAnsweredFrom(const Animator& animator, float dt, const Stand& stand,
+                                         std::int64_t most) {
+    if (animator.CurrentStateIndex() != stand.state) return 0;
+    const float step = dt * animator.EffectiveSpeed();
+    if (!(step >= 0)) return 0;
+    float t = animator.CurrentStateTime();
+    for (std::int64_t n = 0; n < most; ++n) {
+      const float later = t + step;
+      const float now = std::min(later, stand.length);
+      if (!(stand.from <= now && std::min(now + std::max(0.0f, step), stand.length) < stand.until)) return n;
+      // A time that no longer moves, or the state's end, which holds it there: every frame from here
+      // on is answered alike.
+      if (SameBits(later, t) || SameBits(now, stand.length)) return most;
+      t = later;
+    }
+    return most;
   }
   // The state's time now and after a frame of `dt` seconds, as MayDrive reads them from the animator.
   static float Now(const Animator& a, float length) { return std::min(a.CurrentStateTime(), length); }

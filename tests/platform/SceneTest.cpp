@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "support/Probe.h"
 #include "support/TestEngine.h"
@@ -117,6 +119,36 @@ TEST_F(SceneTest, OperationsConvertArgumentsAndReturnText) {
   std::vector<Value> path{Value(std::string("B"))};
   info->Op("Show", 1)->invoke(*a, path);
   EXPECT_TRUE(t.scene().FindPath("B")->ActiveSelf());
+}
+
+TEST_F(SceneTest, AFrameStepAsleepIsPassedOverUntilItsFrameOrSomethingWakesIt) {
+  t.Load("Lifecycle");
+  t.Frames(1);
+  Probe* a = ProbeOn("A");
+  a->nap = 3;
+  t.Frames(1);
+  const int ran = a->frames;
+  t.Frames(3);
+  EXPECT_EQ(a->frames, ran) << "asleep for the three frames it named";
+  t.Frames(1);
+  EXPECT_EQ(a->frames, ran + 1) << "and awake at the fourth";
+  // Each of these wakes it for the next frame: the value it watches changes, an operation is called on
+  // it, a frame of another length of time.
+  const std::vector<Value> none{Value(std::int64_t{0})};
+  const std::function<void()> wakers[] = {
+      [&] { a->count += 1; },
+      [&] { a->Type()->Op("Add", 1)->invoke(*a, none); },
+      [&] { t.engine().RunFrame(2 * kFixedStepTicks); },
+  };
+  for (const auto& wake : wakers) {
+    const int before = a->frames;
+    wake();
+    const int ranMeanwhile = a->frames - before;  // the longer frame runs the step itself
+    t.Frames(1);
+    EXPECT_EQ(a->frames, before + ranMeanwhile + 1);
+    t.Frames(1);
+    EXPECT_EQ(a->frames, before + ranMeanwhile + 1) << "asleep again";
+  }
 }
 
 TEST_F(SceneTest, RemovalHappensAtTheEndOfTheFrameWithChildren) {

@@ -101,9 +101,10 @@ TEST(ClaimsTest, ACarCreepingUpOnAStandingOneStopsShortOfItWhereverTheyAre) {
 
 TEST(ClaimsTest, ACarAnsweredFromHowItStandsHoldsWhatAskingEveryFrameHolds) {
   // Two cars on one way: to a pump (a stretch that goes nowhere), on, and to its end, where they stand
-  // on after its last key; the second close behind the first, so that it waits for it. Played twice,
-  // once asking the traffic every frame and once answered from how each stands, they must hold the
-  // same road and drive the same way, frame for frame.
+  // on after its last key; the second close behind the first, so that it waits for it. Played three
+  // times: asking the traffic every frame, answered from how each stands, and not asking at all for
+  // the frames it is told it will be answered so (as a standing car's frame step sleeps). They must
+  // hold the same road and drive the same way, frame for frame.
   const Vec3 pump{0, 0, 10}, end{0, 0, 30};
   auto way = [&](float start) {
     auto c = std::make_shared<AnimController>(*Way({{0, {0, 0, start}}, {2, pump}, {5, pump}, {7, end}}));
@@ -117,8 +118,8 @@ TEST(ClaimsTest, ACarAnsweredFromHowItStandsHoldsWhatAskingEveryFrameHolds) {
     Traffic traffic{2, 1};
     int ids[2] = {};
     Traffic::Stand stands[2];
-  } asking, answered;
-  for (World* w : {&asking, &answered}) {
+  } asking, answered, sleeping;
+  for (World* w : {&asking, &answered, &sleeping}) {
     w->t.Load("Empty");
     SceneObject& spawner = *w->t.scene().FindPath("Holder");
     for (int i = 0; i < 2; ++i) {
@@ -129,30 +130,44 @@ TEST(ClaimsTest, ACarAnsweredFromHowItStandsHoldsWhatAskingEveryFrameHolds) {
       w->ids[i] = w->traffic.Join(*w->cars[i], car.GetTransform());
     }
   }
-  int waited = 0;
+  int waited = 0, slept = 0;
+  int wakes[2] = {};  // the frame each sleeping car asks again at
   for (int frame = 0; frame < 12 * 60; ++frame) {
     for (int i = 0; i < 2; ++i) {
       SCOPED_TRACE(testing::Message() << "frame " << frame << ", car " << i);
-      const bool asks = asking.traffic.MayDrive(asking.ids[i], 1 / 60.0f);
-      const bool told =
-          answered.traffic.MayDrive(answered.ids[i], *answered.cars[i], 1 / 60.0f, answered.stands[i]);
+      const float dt = 1 / 60.0f;
+      const bool asks = asking.traffic.MayDrive(asking.ids[i], dt);
+      const bool told = answered.traffic.MayDrive(answered.ids[i], *answered.cars[i], dt, answered.stands[i]);
+      bool rests = true;
+      if (frame < wakes[i]) {
+        ++slept;
+      } else {
+        Animator& car = *sleeping.cars[i];
+        rests = sleeping.traffic.MayDrive(sleeping.ids[i], car, dt, sleeping.stands[i]);
+        car.SetHeld(!rests);
+        wakes[i] =
+            frame + 1 + static_cast<int>(Traffic::FramesAnsweredFrom(car, dt, sleeping.stands[i], 600));
+      }
       ASSERT_EQ(asks, told);
+      ASSERT_EQ(asks, rests);
       waited += asks ? 0 : 1;
       asking.cars[i]->SetHeld(!asks);
       answered.cars[i]->SetHeld(!told);
-      const std::vector<Box> a = asking.traffic.Claimed(asking.ids[i]),
-                             b = answered.traffic.Claimed(answered.ids[i]);
-      ASSERT_EQ(a.size(), b.size());
-      for (std::size_t k = 0; k < a.size(); ++k) {
-        EXPECT_TRUE(SameBits(a[k].centre, b[k].centre) && SameBits(a[k].along, b[k].along) &&
-                    SameBits(a[k].halfLength, b[k].halfLength) && SameBits(a[k].halfWidth, b[k].halfWidth));
+      const std::vector<Box> a = asking.traffic.Claimed(asking.ids[i]);
+      for (const World* w : {&answered, &sleeping}) {
+        const std::vector<Box> b = w->traffic.Claimed(w->ids[i]);
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t k = 0; k < a.size(); ++k) {
+          EXPECT_TRUE(SameBits(a[k].centre, b[k].centre) && SameBits(a[k].along, b[k].along) &&
+                      SameBits(a[k].halfLength, b[k].halfLength) && SameBits(a[k].halfWidth, b[k].halfWidth));
+        }
       }
     }
-    asking.t.Frames(1);
-    answered.t.Frames(1);
+    for (World* w : {&asking, &answered, &sleeping}) w->t.Frames(1);
   }
   EXPECT_GT(waited, 0);                    // the second car did wait for the first
   EXPECT_EQ(answered.stands[0].state, 0);  // and the first stands at the end of its way, answered
+  EXPECT_GT(slept, 3 * 60);                // at the pump and at the end, the sleeping cars did not ask
 }
 
 }  // namespace

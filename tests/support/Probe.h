@@ -48,11 +48,15 @@ class Probe final : public Component {
   std::vector<SceneObject*> things;
   Probe* peer = nullptr;
   int frames = 0;
+  int nap = 0;  // after each frame step, the steps it says have nothing to do (watching `count`)
 
  protected:
   void OnCreate() override { Journal().push_back("create " + label); }
   void OnStart() override { Journal().push_back("start " + label); }
-  void OnFrame() override { ++frames; }
+  void OnFrame() override {
+    ++frames;
+    if (nap > 0) SleepFrames(nap, &count);
+  }
   void OnRemove() override { Journal().push_back("remove " + label); }
   void OnAppPause(bool p) override { Journal().push_back(std::string(p ? "pause " : "resume ") + label); }
 };
