@@ -1,7 +1,7 @@
 # The two commands a newcomer needs are `make play` and `make test`; both set up a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test test-asan style bench fuzz clean
+.PHONY: deps build release play test test-asan style bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -10,8 +10,12 @@ build:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: deps build
-	@build/forecourt play
+# The program as players get it, optimised by a profile of a short training run (scripts/build-release).
+release: deps
+	@scripts/build-release $(JOBS)
+
+play: release
+	@build-release/forecourt play
 
 test: deps
 	@cmake --preset release >/dev/null
@@ -39,4 +43,4 @@ bench: deps build
 	@build/bench/forecourt_front_bench
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-release build-debug build-asan build-fuzz
