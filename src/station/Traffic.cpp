@@ -57,7 +57,7 @@ constexpr Area kNoBoxes{std::numeric_limits<float>::infinity(), std::numeric_lim
 // The bounds of boxes 1 to n - 1, those after the first. The union of all of them is the union of the
 // first's bounds with these: std::min and std::max each keep the first of equal sides, so the same
 // side wins whichever way the boxes are grouped, and a way's sides are never NaN.
-Area RestOf(const Box* boxes, int n) {
+[[gnu::always_inline]] inline Area RestOf(const Box* boxes, int n) {
   Area rest = kNoBoxes;
   for (int i = 1; i < n; ++i) rest = Union(rest, BoundsOf(boxes[i]));
   return rest;
@@ -379,7 +379,11 @@ void Traffic::Hold(Claim& c, float from, float to) {
   Bound(c, same ? 0 : pieces);  // the same pieces: the same bounds of those after the first
 }
 
-void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n, std::size_t k, float along) {
+// (HoldAfter, Bound and Shorten are taken inline where they are called: a car driving on lets go of the
+// road behind it every few frames and one following another claims anew every frame, and the calls
+// cost a good part of their work.)
+[[gnu::always_inline]] inline void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n,
+                                                      std::size_t k, float along) {
   std::copy(way, way + n, c.piece);
   c.standsAt = -1;
   Piece& first = c.piece[0];
@@ -394,7 +398,7 @@ void Traffic::HoldAfter(Claim& c, float from, float to, const Piece* way, int n,
   Bound(c, 1);
 }
 
-void Traffic::Bound(Claim& c, int fresh) {
+[[gnu::always_inline]] inline void Traffic::Bound(Claim& c, int fresh) {
   for (int i = 0; i < fresh; ++i) c.box[i] = BoxOf(c.piece[i]);
   if (fresh == c.pieces) c.rest = RestOf(c.box, c.pieces);
   c.bounds = Union(BoundsOf(c.box[0]), c.rest);
@@ -402,7 +406,7 @@ void Traffic::Bound(Claim& c, int fresh) {
   ++c.version;
 }
 
-void Traffic::Shorten(Claim& c, float next, float along) {
+[[gnu::always_inline]] inline void Traffic::Shorten(Claim& c, float next, float along) {
   int drop = 0;
   while (drop + 1 < c.pieces && c.piece[drop].tb <= next) ++drop;
   if (drop > 0) {
