@@ -21,6 +21,9 @@ class EyeCatcher final : public Component {
   float period = 0.9f;
   // Where the element rests (its scene position).
   Vec2 Rest() const { return rest_; }
+  // std::fmod(time, period), bit for bit, without the call for a time less than two periods past 0:
+  // what a frame's step brings the time to.
+  static float Wrap(float time, float period);
 
  protected:
   void OnCreate() override;
