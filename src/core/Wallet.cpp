@@ -162,31 +162,48 @@ const std::string* Wallet::PriceCheck::Left() {
   return left_ ? &*left_ : nullptr;
 }
 
+void Wallet::Price::Read(std::string_view text, const NumberSymbols& symbols) {
+  text_.assign(text);
+  read_ = true;
+  hasFields_ = false;
+  rank_ = -1;
+  number_.reset();
+  amount::AmountFields f;
+  try {
+    f = amount::Split(text_);
+  } catch (const std::exception&) {
+    return;
+  }
+  hasFields_ = true;
+  rank_ = amount::Rank(f.suffix);
+  // Read whether Covers needs it or not: reading has no effect but its answer.
+  number_ = DecimalNumber::TryParse(f.number, symbols);
+}
+
 bool Wallet::PriceCheck::Covers(std::string_view price) {
+  Price p;
+  p.Read(price, symbols_);
+  return Covers(p);
+}
+
+bool Wallet::PriceCheck::Covers(const Price& price) {
   // GetMaxMoney(money, price) is the money: the suffix decides before the number, and equal values give
   // the price, which is the money only when it is written the same.
   const amount::AmountFields* money = MoneyFields();
-  if (!money) return false;
-  amount::AmountFields p;
-  try {
-    p = amount::Split(price);
-  } catch (const std::exception&) {
-    return false;
-  }
-  const int moneyRank = amount::Rank(money->suffix), priceRank = amount::Rank(p.suffix);
-  bool moneyLarger = moneyRank > priceRank;
-  if (moneyRank == priceRank) {
+  if (!money || !price.hasFields_) return false;
+  const int moneyRank = amount::Rank(money->suffix);
+  bool moneyLarger = moneyRank > price.rank_;
+  if (moneyRank == price.rank_) {
     const DecimalNumber* m = MoneyNumber();
-    const std::optional<DecimalNumber> n = m ? DecimalNumber::TryParse(p.number, symbols_) : std::nullopt;
-    if (!n) return false;
-    moneyLarger = *m > *n;
+    if (!m || !price.number_) return false;
+    moneyLarger = *m > *price.number_;
   }
-  if (!moneyLarger && price != wallet_.CurrentMoney) return false;
+  if (!moneyLarger && price.text_ != wallet_.CurrentMoney) return false;
   const std::string* left = Left();
   if (!left) return false;
   if (left->empty()) return true;
   try {
-    return amount::CompareValue(*left, price, symbols_) >= 0;
+    return amount::CompareValue(*left, price.text_, symbols_) >= 0;
   } catch (const std::exception&) {
     return false;
   }

@@ -46,10 +46,33 @@ struct Wallet {
   // Covers for one price after another, as a look over the whole menu asks, where a text that cannot be
   // read means no: what Covers reads of the wallet is read once, at the first price that needs it.
   // Each answer is Covers's, or false where Covers throws. The wallet must not change while it lives.
+  class PriceCheck;
+  // A price as PriceCheck reads it. Whoever asks about the same prices look after look keeps one beside
+  // each, and it reads its text again only when the text differs from the one it holds; what it read
+  // depends on the number symbols too, so it is read again, or dropped, when they change.
+  class Price {
+   public:
+    void Read(std::string_view text, const NumberSymbols& symbols);
+    // Reads `text` unless it is the text already held (under the same symbols, the caller's part).
+    void Update(std::string_view text, const NumberSymbols& symbols) {
+      if (!read_ || text != text_) Read(text, symbols);
+    }
+
+   private:
+    friend class PriceCheck;
+    std::string text_;
+    bool read_ = false;
+    bool hasFields_ = false;  // false: the text has no white space, Split throws
+    int rank_ = -1;
+    std::optional<DecimalNumber> number_;  // nothing: the number does not read
+  };
+
   class PriceCheck {
    public:
     PriceCheck(const Wallet& wallet, const NumberSymbols& symbols) : wallet_(wallet), symbols_(symbols) {}
     bool Covers(std::string_view price);
+    // The same for a price read under this check's symbols.
+    bool Covers(const Price& price);
 
    private:
     // Each read once, or nothing when Covers would throw at it.

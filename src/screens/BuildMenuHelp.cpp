@@ -206,9 +206,22 @@ void AffordableBadge::OnCreate() {
 }
 
 bool AffordableBadge::AnythingAffordable(const MainField& m) {
-  // As m.Covers, a text that cannot be read meaning no, with the money read once for all the prices.
-  Wallet::PriceCheck check(m.wallet, m.Numbers());
-  auto covers = [&check](const std::string& price) { return !price.empty() && check.Covers(price); };
+  // As m.Covers, a text that cannot be read meaning no, with the money read once for all the prices
+  // and each price only when its text or the number symbols changed since the last look.
+  const NumberSymbols& symbols = m.Numbers();
+  if (symbols != pricesSymbols_) {
+    prices_.clear();
+    pricesSymbols_ = symbols;
+  }
+  Wallet::PriceCheck check(m.wallet, symbols);
+  std::size_t asked = 0;
+  auto covers = [&](const std::string& price) {
+    if (price.empty()) return false;
+    if (asked == prices_.size()) prices_.emplace_back();
+    Wallet::Price& read = prices_[asked++];
+    read.Update(price, symbols);
+    return check.Covers(read);
+  };
   auto offers = [&](const PlaceKind& kind) {
     // Rows open one after another: every built place's upgrade, and the build of the first one not built.
     const std::vector<std::string>& prices = m.*kind.buildPrices;

@@ -7,7 +7,9 @@
 // in every language. They only show: nothing of the game's state or the save changes.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/Wallet.h"
 #include "platform/Component.h"
 #include "platform/Locale.h"
 #include "platform/Time.h"
@@ -90,7 +92,7 @@ class AffordableBadge final : public Component {
   bool shown = false;  // as last shown
 
   // Whether the money covers a build or an upgrade the menu offers now.
-  static bool AnythingAffordable(const MainField& m);
+  bool AnythingAffordable(const MainField& m);
 
  protected:
   void OnCreate() override;
@@ -100,6 +102,10 @@ class AffordableBadge final : public Component {
   MainField* mainField_ = nullptr;
   SceneObject* badge_ = nullptr;
   Ticks nextCheck_ = 0;
+  // The prices of the last look in the order they were asked about, read under `pricesSymbols_`: a
+  // price changes with an upgrade, and the money with nearly every frame.
+  std::vector<Wallet::Price> prices_;
+  NumberSymbols pricesSymbols_;
 };
 
 }  // namespace fc
