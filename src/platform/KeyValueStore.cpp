@@ -1,5 +1,7 @@
 #include "platform/KeyValueStore.h"
 
+#include <algorithm>
+
 namespace fc {
 
 KeyValueStore::Kind MemoryStore::KindOf(std::string_view key) const {
@@ -49,6 +51,7 @@ std::vector<std::string> MemoryStore::Keys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
   for (const auto& [k, v] : values_) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 

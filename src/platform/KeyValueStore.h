@@ -1,11 +1,13 @@
 #pragma once
 // The saved game: 32-bit integers and texts by key.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -81,7 +83,12 @@ class MemoryStore final : public KeyValueStore {
   void SimulateSaveProblem(std::string problem) { problem_ = std::move(problem); }
 
  private:
-  std::map<std::string, std::variant<std::int32_t, std::string>, std::less<>> values_;
+  // By hash, looked up with the key's view: the money's keys are set with every payment. Keys() sorts.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  std::unordered_map<std::string, std::variant<std::int32_t, std::string>, KeyHash, std::equal_to<>> values_;
   std::size_t flushes_ = 0;
   std::string problem_;
 };
