@@ -31,4 +31,10 @@ bool Projection::ScreenToGround(Vec2 screen, float height, Vec3& out) const {
   return true;
 }
 
+bool Projection::SameAs(const Projection& o) const {
+  return SameBits(position_, o.position_) && SameBits(rotation_, o.rotation_) &&
+         SameBits(forward_, o.forward_) && SameBits(ppu_, o.ppu_) && SameBits(halfW_, o.halfW_) &&
+         SameBits(halfH_, o.halfH_);
+}
+
 }  // namespace fc

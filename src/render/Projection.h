@@ -29,6 +29,8 @@ class Projection {
   Vec2 Centre() const { return {halfW_, halfH_}; }
   // The point of the horizontal plane at `height` seen at a screen pixel; false when the view is parallel.
   bool ScreenToGround(Vec2 screen, float height, Vec3& out) const;
+  // The same numbers, bit for bit: every point lands on the same pixel.
+  bool SameAs(const Projection& o) const;
 
  private:
   Vec3 position_;

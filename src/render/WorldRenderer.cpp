@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Camera.h"
 #include "platform/Scene.h"
@@ -255,6 +256,56 @@ bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w
   return true;
 }
 
+bool WorldRenderer::GroundOf(const Projection& proj, std::uint32_t clear, GroundKey& key) const {
+  key.proj = proj;
+  key.w = screenW_;
+  key.h = screenH_;
+  key.clear = clear;
+  key.format = format_;
+  key.parts.resize(flats_.size());
+  for (std::size_t n = 0; n < flats_.size(); ++n) {
+    const Item& i = flats_[n];
+    if (!i.mesh->flat) return false;
+    GroundPart& p = key.parts[n];
+    p.visual = i.visual;
+    p.mesh = i.mesh;
+    p.position = i.position;
+    p.scale = i.scale;
+    p.rotation = i.rotation;
+    p.height = i.height;
+    p.layer = i.layer;
+    p.skip = i.skip;
+    // What a face's colour and a sign's text are made from, and what the model is.
+    const Visual& v = i.visual ? *i.visual : pumpMark_;
+    p.size = v.size;
+    p.variant = v.variant;
+    p.color = v.color;
+    p.accent = v.accent;
+    p.model = v.model;
+    p.label = v.label;
+  }
+  return true;
+}
+
+bool WorldRenderer::Same(const GroundKey& a, const GroundKey& b) {
+  if (!a.proj.SameAs(b.proj) || a.w != b.w || a.h != b.h || a.clear != b.clear || a.format != b.format ||
+      a.parts.size() != b.parts.size())
+    return false;
+  auto sameColor = [](Color x, Color y) {
+    return SameBits(x.r, y.r) && SameBits(x.g, y.g) && SameBits(x.b, y.b) && SameBits(x.a, y.a);
+  };
+  for (std::size_t n = 0; n < a.parts.size(); ++n) {
+    const GroundPart &p = a.parts[n], &q = b.parts[n];
+    if (p.visual != q.visual || p.mesh != q.mesh || !SameBits(p.position, q.position) ||
+        !SameBits(p.scale, q.scale) || !SameBits(p.rotation, q.rotation) || !SameBits(p.height, q.height) ||
+        p.layer != q.layer || p.skip != q.skip || !SameBits(p.size, q.size) || p.variant != q.variant ||
+        !sameColor(p.color, q.color) || !sameColor(p.accent, q.accent) || p.model != q.model ||
+        p.label != q.label)
+      return false;
+  }
+  return true;
+}
+
 void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color background,
                          const WorldTarget& target) {
   trianglesDrawn_ = 0;
@@ -283,16 +334,41 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
   }
   raster_.Begin(target.pixels, target.pitch, screenW, screenH, nearest_, farthest_);
   // Ground that fills the whole view is drawn by filling the screen with its colour.
+  std::uint32_t clear;
   if (!flats_.empty() && flats_[0].visual && flats_[0].visual->color.a >= 1 &&
       flats_[0].mesh->Triangles()[0].paint == Paint::Body &&
       CoversScreen(flats_[0], proj, screenW, screenH)) {
-    raster_.Clear(Pack(flats_[0].visual->color));
+    clear = Pack(flats_[0].visual->color);
     flats_[0].skip = 2;
   } else {
-    raster_.Clear(Pack(background));
+    clear = Pack(background);
   }
   translucent_.clear();
-  for (const Item& i : flats_) DrawItem(i, proj);
+  const bool keepable = keepGround_ && GroundOf(proj, clear, groundNow_);
+  const std::size_t rowBytes = static_cast<std::size_t>(screenW) * sizeof(std::uint32_t);
+  if (keepable && groundKept_ && Same(groundNow_, groundKey_)) {
+    for (int y = 0; y < screenH; ++y)
+      std::memcpy(reinterpret_cast<char*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch,
+                  ground_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenW), rowBytes);
+    trianglesDrawn_ += groundTriangles_;
+    ++groundCopies_;
+  } else {
+    raster_.Clear(clear);
+    const std::size_t before = trianglesDrawn_;
+    for (const Item& i : flats_) DrawItem(i, proj);
+    if (keepable && Same(groundNow_, groundLast_)) {
+      ground_.resize(static_cast<std::size_t>(screenW) * static_cast<std::size_t>(screenH));
+      for (int y = 0; y < screenH; ++y)
+        std::memcpy(
+            ground_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenW),
+            reinterpret_cast<const char*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch,
+            rowBytes);
+      groundKey_ = groundNow_;
+      groundTriangles_ = trianglesDrawn_ - before;
+      groundKept_ = true;
+    }
+  }
+  if (keepable) std::swap(groundLast_, groundNow_);
   for (const Item& i : solids_) DrawItem(i, proj);
   // What is seen through comes last, the farthest first.
   std::sort(translucent_.begin(), translucent_.end(),

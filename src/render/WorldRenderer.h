@@ -40,6 +40,15 @@ class WorldRenderer {
   std::uint64_t PixelsTested() const { return raster_.PixelsTested(); }
   WorldModels& Models() { return models_; }
 
+  // The ground layer's picture is kept and copied while nothing it is drawn from changes (on by
+  // default; tests draw without it to compare).
+  void KeepGround(bool keep) {
+    keepGround_ = keep;
+    groundKept_ = false;
+  }
+  // The frames that copied the kept ground instead of painting it.
+  std::uint64_t GroundCopies() const { return groundCopies_; }
+
   // Whether the renderer can draw into pixels of this format.
   static bool CanDrawInto(const SDL_PixelFormat* format);
   // The colour a face of `mesh` shows for `visual` (null for a parking-space mark): its paint, shaded by
@@ -94,6 +103,39 @@ class WorldRenderer {
   float nearest_ = 0, farthest_ = 0;
   std::size_t trianglesDrawn_ = 0;
   int screenW_ = 0, screenH_ = 0;
+
+  // The ground layer (the screen cleared, then the flat models painted by layer) is the same picture
+  // frame after frame while the camera and every flat model stay as they are, and nothing of it
+  // depends on what stands on it: flat faces are painted without depth, and the depth buffer holds
+  // nothing of this frame yet. So the picture is kept once two frames in a row drew it from the same
+  // things, and copied while they stay so.
+  struct GroundPart {
+    const Visual* visual;
+    const ModelMesh* mesh;
+    Vec3 position, scale, size;
+    Quat rotation;
+    float height;
+    int layer, variant;
+    std::uint32_t skip;
+    Color color, accent;
+    std::string model, label;
+  };
+  struct GroundKey {
+    Projection proj{{}, {}, 1, 1, 1};
+    int w = 0, h = 0;
+    std::uint32_t clear = 0;
+    const SDL_PixelFormat* format = nullptr;
+    std::vector<GroundPart> parts;
+  };
+  // What this frame's ground is drawn from; false when it cannot be kept (a model among the flat ones
+  // drawn with depth).
+  bool GroundOf(const Projection& proj, std::uint32_t clear, GroundKey& key) const;
+  static bool Same(const GroundKey& a, const GroundKey& b);
+  bool keepGround_ = true, groundKept_ = false;
+  GroundKey groundNow_, groundLast_, groundKey_;
+  std::vector<std::uint32_t> ground_;  // w x h pixels
+  std::size_t groundTriangles_ = 0;
+  std::uint64_t groundCopies_ = 0;
 };
 
 }  // namespace fc

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/Camera.h"
@@ -253,6 +254,55 @@ int NearestAt(const std::vector<ReferenceFace>& faces, const std::vector<int>& c
     }
   }
   return best;
+}
+
+TEST(DepthDrawing, AKeptGroundGivesThePixelsPaintingItAgainGives) {
+  // The full station frame after frame, its cars driving on, drawn twice: keeping the ground, and
+  // painting everything every time. The two must be the same pixels, also right after the camera moves
+  // or a flat model changes colour, which the kept ground must not outlive.
+  constexpr int W = 270, H = 480;
+  MainFieldFrame m(W, H);
+  Scene& scene = m.GetScene();
+  StationShowcase::Fill(scene);
+  m.Engine().Frames(1);
+  OffscreenFrame painted(W, H);
+  painted.Renderer().World().KeepGround(false);
+  const WorldRenderer& kept = m.Frame().Renderer().World();
+  SceneObject* camera = scene.FindAny("Main Camera");
+  std::vector<Visual*> flats;
+  for (Visual* v : scene.FindComponents<Visual>(false))
+    if (m.Frame().Renderer().World().Models().Get(*v).flat && v->Object().ActiveInHierarchy())
+      flats.push_back(v);
+  ASSERT_TRUE(camera && !flats.empty());
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] {
+        camera->GetTransform().SetPosition(camera->GetTransform().Position() + Vec3{1.5f, 0, -1});
+      },
+      [&] {
+        for (Visual* v : flats)  // what lies on the ground: the ground itself fills the screen first
+          if (v->layer > 0) v->color = {0.9f, 0.2f, 0.3f, v->color.a};
+      },
+      [&] {
+        for (Visual* v : flats) v->accent = {0.1f, 0.7f, 0.9f, 1};
+      },
+  };
+  int step = 0;
+  for (const auto& change : changes) {
+    change();
+    const std::uint64_t copies = kept.GroundCopies();
+    for (int frame = 0; frame < 4; ++frame, ++step) {
+      SCOPED_TRACE(testing::Message() << "step " << step);
+      m.Engine().Frames(2);
+      m.Draw();
+      painted.Draw(scene);
+      int wrong = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) wrong += m.Frame().Pixel(x, y) != painted.Pixel(x, y) ? 1 : 0;
+      ASSERT_EQ(wrong, 0);
+    }
+    EXPECT_GT(kept.GroundCopies(), copies) << "the ground was kept and copied after step " << step;
+  }
 }
 
 TEST(DepthDrawing, TheFullStationShowsTheNearestFaceAtEveryPixelAtEveryZoomAndPlace) {
