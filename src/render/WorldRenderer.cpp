@@ -256,6 +256,18 @@ bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w
   return true;
 }
 
+namespace {
+
+// `w` x `h` pixels from rows `fromPitch` bytes apart to rows `toPitch` bytes apart.
+void CopyRows(const std::uint32_t* from, int fromPitch, std::uint32_t* to, int toPitch, int w, int h) {
+  for (int y = 0; y < h; ++y)
+    std::memcpy(reinterpret_cast<char*>(to) + static_cast<std::ptrdiff_t>(y) * toPitch,
+                reinterpret_cast<const char*>(from) + static_cast<std::ptrdiff_t>(y) * fromPitch,
+                static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
 bool WorldRenderer::GroundOf(const Projection& proj, std::uint32_t clear, GroundKey& key) const {
   key.proj = proj;
   key.w = screenW_;
@@ -345,11 +357,8 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
   }
   translucent_.clear();
   const bool keepable = keepGround_ && GroundOf(proj, clear, groundNow_);
-  const std::size_t rowBytes = static_cast<std::size_t>(screenW) * sizeof(std::uint32_t);
   if (keepable && groundKept_ && Same(groundNow_, groundKey_)) {
-    for (int y = 0; y < screenH; ++y)
-      std::memcpy(reinterpret_cast<char*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch,
-                  ground_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenW), rowBytes);
+    CopyRows(ground_.data(), screenW * 4, target.pixels, target.pitch, screenW, screenH);
     trianglesDrawn_ += groundTriangles_;
     ++groundCopies_;
   } else {
@@ -358,11 +367,7 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
     for (const Item& i : flats_) DrawItem(i, proj);
     if (keepable && Same(groundNow_, groundLast_)) {
       ground_.resize(static_cast<std::size_t>(screenW) * static_cast<std::size_t>(screenH));
-      for (int y = 0; y < screenH; ++y)
-        std::memcpy(
-            ground_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenW),
-            reinterpret_cast<const char*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch,
-            rowBytes);
+      CopyRows(target.pixels, target.pitch, ground_.data(), screenW * 4, screenW, screenH);
       groundKey_ = groundNow_;
       groundTriangles_ = trianglesDrawn_ - before;
       groundKept_ = true;

@@ -107,7 +107,7 @@ class Traffic {
     for (std::int64_t n = 0; n < most; ++n) {
       const float later = t + step;
       const float now = std::min(later, stand.length);
-      if (!(stand.from <= now && std::min(now + std::max(0.0f, step), stand.length) < stand.until)) return n;
+      if (!(stand.from <= now && Next(animator, now, dt, stand.length) < stand.until)) return n;
       // A time that no longer moves, or the state's end, which holds it there: every frame from here
       // on is answered alike.
       if (SameBits(later, t) || SameBits(now, stand.length)) return most;
