@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fc {
 
@@ -101,10 +104,31 @@ void DepthRaster::Solid(Corner a, Corner b, Corner c, std::uint32_t color) {
     std::int32_t* zr = depth_.data() + static_cast<std::ptrdiff_t>(y) * depthW_;
     std::uint32_t* pr = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
     tested_ += static_cast<std::uint64_t>(x1 - x0);
-    // Without branches, so that the compiler can do several pixels at once; the depth from the run's
-    // start each time, as sums of many steps would stray.
-    float i = 0;
-    for (int x = x0; x < x1; ++x, i += 1) {
+    // The depth from the run's start each time, as sums of many steps would stray; four pixels at once
+    // while four are left, then one by one, each pixel worked out with the same operations.
+    int x = x0;
+#if defined(__SSE2__)
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(kNearest), zs = _mm_set1_ps(z),
+                 dzs = _mm_set1_ps(dz);
+    const __m128i ep = _mm_set1_epi32(epoch), col = _mm_set1_epi32(static_cast<std::int32_t>(color));
+    __m128 is = _mm_setr_ps(0, 1, 2, 3);
+    for (; x + 4 <= x1; x += 4, is = _mm_add_ps(is, _mm_set1_ps(4))) {
+      __m128 d = _mm_add_ps(zs, _mm_mul_ps(dzs, is));
+      // std::clamp: below 0 gives 0, above the nearest gives the nearest, anything else (NaN too) stays.
+      d = _mm_andnot_ps(_mm_cmplt_ps(d, lo), d);
+      const __m128 over = _mm_cmplt_ps(hi, d);
+      d = _mm_or_ps(_mm_and_ps(over, hi), _mm_andnot_ps(over, d));
+      const __m128i v = _mm_or_si128(ep, _mm_cvttps_epi32(d));
+      auto* zp = reinterpret_cast<__m128i*>(zr + x);
+      auto* pp = reinterpret_cast<__m128i*>(pr + x);
+      const __m128i old = _mm_loadu_si128(zp);
+      const __m128i nearer = _mm_cmpgt_epi32(v, old);
+      _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(nearer, v), _mm_andnot_si128(nearer, old)));
+      const __m128i px = _mm_loadu_si128(pp);
+      _mm_storeu_si128(pp, _mm_or_si128(_mm_and_si128(nearer, col), _mm_andnot_si128(nearer, px)));
+    }
+#endif
+    for (float i = static_cast<float>(x - x0); x < x1; ++x, i += 1) {
       std::int32_t v = epoch | static_cast<std::int32_t>(std::clamp(z + dz * i, 0.0f, kNearest));
       std::int32_t old = zr[x];
       std::int32_t nearer = -static_cast<std::int32_t>(v > old);
