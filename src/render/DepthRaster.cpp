@@ -49,6 +49,35 @@ void DepthRaster::Begin(std::uint32_t* pixels, int pitch, int w, int h, float ne
   zNear_ = nearest;
   zScale_ = kNearest / (farthest - nearest);
   tested_ = 0;
+  hidden_ = {};
+}
+
+void DepthRaster::Hide(const Rect& r) {
+  hidden_ = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
+}
+
+bool DepthRaster::Hides(float x0, float y0, float x1, float y1) const {
+  // A pixel is drawn when its centre is inside: those inside the box are pixels of the rectangle.
+  const Rect& h = hidden_;
+  return h.x0 < h.x1 && h.y0 < h.y1 && x0 >= static_cast<float>(h.x0) && x1 <= static_cast<float>(h.x1) &&
+         y0 >= static_cast<float>(h.y0) && y1 <= static_cast<float>(h.y1);
+}
+
+bool DepthRaster::Hidden(Corner a, Corner b, Corner c) const {
+  // The pixels a triangle covers have their centres between its corners' least and greatest x and y.
+  return Hides(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+               std::max({a.y, b.y, c.y}));
+}
+
+template <class Part>
+void DepthRaster::Visible(int y, int x0, int x1, Part&& part) const {
+  const Rect& h = hidden_;
+  if (y < h.y0 || y >= h.y1 || x1 <= h.x0 || h.x1 <= x0 || h.x1 <= h.x0) {
+    part(x0, x1);
+    return;
+  }
+  if (x0 < h.x0) part(x0, h.x0);
+  if (h.x1 < x1) part(h.x1, x1);
 }
 
 void DepthRaster::Clear(std::uint32_t color) {
@@ -99,55 +128,63 @@ void DepthRaster::Flat(Vec2 a, Vec2 b, Vec2 c, std::uint32_t color) {
 }
 
 void DepthRaster::Solid(Corner a, Corner b, Corner c, std::uint32_t color) {
+  if (Hidden(a, b, c)) return;
   const std::int32_t epoch = epoch_ << kDepthBits;
   Rows(a, b, c, [&](int y, int x0, int x1, float z, float dz) {
     std::int32_t* zr = depth_.data() + static_cast<std::ptrdiff_t>(y) * depthW_;
     std::uint32_t* pr = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-    tested_ += static_cast<std::uint64_t>(x1 - x0);
-    // The depth from the run's start each time, as sums of many steps would stray; four pixels at once
-    // while four are left, then one by one, each pixel worked out with the same operations.
-    int x = x0;
+    // The depth from the run's start each time, as sums of many steps would stray (and the same at a
+    // pixel whether or not the run is cut by what is hidden); four pixels at once while four are left,
+    // then one by one, each pixel worked out with the same operations.
+    Visible(y, x0, x1, [&](int from, int to) {
+      tested_ += static_cast<std::uint64_t>(to - from);
+      int x = from;
 #if defined(__SSE2__)
-    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(kNearest), zs = _mm_set1_ps(z),
-                 dzs = _mm_set1_ps(dz);
-    const __m128i ep = _mm_set1_epi32(epoch), col = _mm_set1_epi32(static_cast<std::int32_t>(color));
-    __m128 is = _mm_setr_ps(0, 1, 2, 3);
-    for (; x + 4 <= x1; x += 4, is = _mm_add_ps(is, _mm_set1_ps(4))) {
-      __m128 d = _mm_add_ps(zs, _mm_mul_ps(dzs, is));
-      // std::clamp: below 0 gives 0, above the nearest gives the nearest, anything else (NaN too) stays.
-      d = _mm_andnot_ps(_mm_cmplt_ps(d, lo), d);
-      const __m128 over = _mm_cmplt_ps(hi, d);
-      d = _mm_or_ps(_mm_and_ps(over, hi), _mm_andnot_ps(over, d));
-      const __m128i v = _mm_or_si128(ep, _mm_cvttps_epi32(d));
-      auto* zp = reinterpret_cast<__m128i*>(zr + x);
-      auto* pp = reinterpret_cast<__m128i*>(pr + x);
-      const __m128i old = _mm_loadu_si128(zp);
-      const __m128i nearer = _mm_cmpgt_epi32(v, old);
-      _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(nearer, v), _mm_andnot_si128(nearer, old)));
-      const __m128i px = _mm_loadu_si128(pp);
-      _mm_storeu_si128(pp, _mm_or_si128(_mm_and_si128(nearer, col), _mm_andnot_si128(nearer, px)));
-    }
+      const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(kNearest), zs = _mm_set1_ps(z),
+                   dzs = _mm_set1_ps(dz);
+      const __m128i ep = _mm_set1_epi32(epoch), col = _mm_set1_epi32(static_cast<std::int32_t>(color));
+      const float i0 = static_cast<float>(from - x0);
+      __m128 is = _mm_setr_ps(i0, i0 + 1, i0 + 2, i0 + 3);
+      for (; x + 4 <= to; x += 4, is = _mm_add_ps(is, _mm_set1_ps(4))) {
+        __m128 d = _mm_add_ps(zs, _mm_mul_ps(dzs, is));
+        // std::clamp: below 0 gives 0, above the nearest gives the nearest, anything else (NaN too) stays.
+        d = _mm_andnot_ps(_mm_cmplt_ps(d, lo), d);
+        const __m128 over = _mm_cmplt_ps(hi, d);
+        d = _mm_or_ps(_mm_and_ps(over, hi), _mm_andnot_ps(over, d));
+        const __m128i v = _mm_or_si128(ep, _mm_cvttps_epi32(d));
+        auto* zp = reinterpret_cast<__m128i*>(zr + x);
+        auto* pp = reinterpret_cast<__m128i*>(pr + x);
+        const __m128i old = _mm_loadu_si128(zp);
+        const __m128i nearer = _mm_cmpgt_epi32(v, old);
+        _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(nearer, v), _mm_andnot_si128(nearer, old)));
+        const __m128i px = _mm_loadu_si128(pp);
+        _mm_storeu_si128(pp, _mm_or_si128(_mm_and_si128(nearer, col), _mm_andnot_si128(nearer, px)));
+      }
 #endif
-    for (float i = static_cast<float>(x - x0); x < x1; ++x, i += 1) {
-      std::int32_t v = epoch | static_cast<std::int32_t>(std::clamp(z + dz * i, 0.0f, kNearest));
-      std::int32_t old = zr[x];
-      std::int32_t nearer = -static_cast<std::int32_t>(v > old);
-      zr[x] = old ^ ((old ^ v) & nearer);
-      pr[x] ^= (pr[x] ^ color) & static_cast<std::uint32_t>(nearer);
-    }
+      for (float i = static_cast<float>(x - x0); x < to; ++x, i += 1) {
+        std::int32_t v = epoch | static_cast<std::int32_t>(std::clamp(z + dz * i, 0.0f, kNearest));
+        std::int32_t old = zr[x];
+        std::int32_t nearer = -static_cast<std::int32_t>(v > old);
+        zr[x] = old ^ ((old ^ v) & nearer);
+        pr[x] ^= (pr[x] ^ color) & static_cast<std::uint32_t>(nearer);
+      }
+    });
   });
 }
 
 void DepthRaster::Blend(Corner a, Corner b, Corner c, std::uint32_t color, int alpha) {
+  if (Hidden(a, b, c)) return;
   const std::int32_t epoch = epoch_ << kDepthBits;
   Rows(a, b, c, [&](int y, int x0, int x1, float z, float dz) {
     const std::int32_t* zr = depth_.data() + static_cast<std::ptrdiff_t>(y) * depthW_;
     std::uint32_t* pr = pixels_ + static_cast<std::ptrdiff_t>(y) * stride_;
-    tested_ += static_cast<std::uint64_t>(x1 - x0);
-    float i = 0;
-    for (int x = x0; x < x1; ++x, i += 1)
-      if ((epoch | static_cast<std::int32_t>(std::clamp(z + dz * i, 0.0f, kNearest))) > zr[x])
-        pr[x] = Mix(pr[x], color, alpha);
+    Visible(y, x0, x1, [&](int from, int to) {
+      tested_ += static_cast<std::uint64_t>(to - from);
+      float i = static_cast<float>(from - x0);
+      for (int x = from; x < to; ++x, i += 1)
+        if ((epoch | static_cast<std::int32_t>(std::clamp(z + dz * i, 0.0f, kNearest))) > zr[x])
+          pr[x] = Mix(pr[x], color, alpha);
+    });
   });
 }
 

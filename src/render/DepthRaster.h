@@ -35,12 +35,28 @@ class DepthRaster {
   void Coverage(Corner origin, Corner across, Corner down, const std::uint8_t* texels, int w, int h,
                 std::uint32_t color, int alpha);
 
+  // Pixels [x0, x1) x [y0, y1).
+  struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  // Pixels that are painted over after the world, whatever it leaves there (an opaque panel of the UI):
+  // solid and translucent faces leave them as they are, depth too, until the next Begin, which hides
+  // nothing.
+  void Hide(const Rect& r);
+  // Whether every pixel whose centre lies in the box from (x0, y0) to (x1, y1) is hidden (NaN: no).
+  bool Hides(float x0, float y0, float x1, float y1) const;
+
   std::uint64_t PixelsTested() const { return tested_; }
 
  private:
   // A triangle's screen rows, each as a run [x0, x1) with the depth at its first pixel centre.
   template <class Span>
   void Rows(Corner a, Corner b, Corner c, Span&& span);
+  // Whether every pixel the triangle covers is hidden.
+  bool Hidden(Corner a, Corner b, Corner c) const;
+  // The parts of row y's run [x0, x1) outside what is hidden, each drawn by `part(from, to)`.
+  template <class Part>
+  void Visible(int y, int x0, int x1, Part&& part) const;
 
   std::uint32_t* pixels_ = nullptr;
   int stride_ = 0;  // in pixels
@@ -50,6 +66,7 @@ class DepthRaster {
   std::int32_t epoch_ = 0;  // in the top bits of every depth value of this frame
   float zNear_ = 0, zScale_ = 1;
   std::uint64_t tested_ = 0;
+  Rect hidden_;
 };
 
 }  // namespace fc

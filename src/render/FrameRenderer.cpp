@@ -23,6 +23,11 @@ FrameRenderer::~FrameRenderer() {
   SDL_FreeFormat(textureFormat_);
 }
 
+void FrameRenderer::HideCovered(bool hide) {
+  hideCovered_ = hide;
+  ui_->HideCovered(hide);
+}
+
 std::size_t FrameRenderer::WorldTriangles() const {
   return world_->TrianglesDrawn();
 }
@@ -33,10 +38,15 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   SDL_Surface* s = surface_ ? surface_() : nullptr;
   const bool direct = s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format);
   ui_->BlendInto(direct ? s : nullptr);
+  // Under an opaque panel (a popup, a menu) the world need not be drawn: the panel paints over it.
+  const SDL_Rect cover = ui_->Prepare(scene, w, h);
+  const DepthRaster::Rect hidden =
+      hideCovered_ ? DepthRaster::Rect{cover.x, cover.y, cover.x + cover.w, cover.y + cover.h}
+                   : DepthRaster::Rect{};
   if (direct) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds is drawn before the world
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(s->pixels), s->pitch, s->format});
+    world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(s->pixels), s->pitch, s->format, hidden});
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   } else {
     if (!texture_ || textureW_ != w || textureH_ != h) {
@@ -48,7 +58,7 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
     void* pixels = nullptr;
     int pitch = 0;
     if (texture_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(pixels), pitch, textureFormat_});
+      world_->Draw(scene, w, h, bg, {static_cast<std::uint32_t*>(pixels), pitch, textureFormat_, hidden});
       SDL_UnlockTexture(texture_);
       SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

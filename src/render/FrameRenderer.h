@@ -33,6 +33,9 @@ class FrameRenderer {
   void DrawWorldInto(std::function<SDL_Surface*()> surface) { surface_ = std::move(surface); }
   // Draws the whole frame at this pixel size (not presented).
   void Draw(const Scene& scene, int pixelW, int pixelH);
+  // Whether what an opaque panel of the UI will cover is left out, of the world and of the UI beneath
+  // the panel (on unless turned off, as tests do to compare).
+  void HideCovered(bool hide);
   FontLibrary& Fonts() { return *fonts_; }
   WorldRenderer& World() { return *world_; }
   PlaceFeedback& Feedback() { return *feedback_; }
@@ -48,6 +51,7 @@ class FrameRenderer {
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   SDL_PixelFormat* textureFormat_ = nullptr;
+  bool hideCovered_ = true;
 };
 
 }  // namespace fc

@@ -137,24 +137,34 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
     return _mm_add_epi16(t, add);
   };
 #endif
-  for (int row = area.y; row < area.y + area.h; ++row) {
-    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
-                                        static_cast<std::ptrdiff_t>(row) * s->pitch) +
-              area.x;
-    int i = 0;
+  // Pixels [from, to) of a row.
+  auto run = [&](Uint32* p, int from, int to) {
+    int i = from;
 #if defined(__SSE2__)
-    for (; i + 4 <= area.w; i += 4) {
+    for (; i + 4 <= to; i += 4) {
       __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       __m128i out = _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero)), blend(_mm_unpackhi_epi8(d, zero)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_and_si128(out, keep));
     }
 #endif
-    for (; i < area.w; ++i) {
+    for (; i < to; ++i) {
       const Uint32 d = p[i];
       const unsigned dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
       Uint32 out = ((inva * dr / 255 + sr) << 16) | ((inva * dg / 255 + sg) << 8) | (inva * db / 255 + sb);
       if (withAlpha) out |= (inva * (d >> 24) / 255 + a) << 24;
       p[i] = out;
+    }
+  };
+  const SDL_Rect& over = paintedOver_;
+  for (int row = area.y; row < area.y + area.h; ++row) {
+    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                        static_cast<std::ptrdiff_t>(row) * s->pitch);
+    const int x0 = area.x, x1 = area.x + area.w;
+    if (over.w > 0 && over.y <= row && row < over.y + over.h && over.x < x1 && x0 < over.x + over.w) {
+      run(p, x0, std::max(x0, over.x));
+      run(p, std::min(x1, over.x + over.w), x1);
+    } else {
+      run(p, x0, x1);
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);

@@ -42,6 +42,9 @@ class ShapeBatch {
   // here, row by row with SDL's own arithmetic, where SDL blends each pixel through a general path
   // that cost more than all the rest of a frame.
   void BlendInto(SDL_Surface* target) { target_ = target; }
+  // Pixels that an opaque panel drawn later paints over: those blends leave them out (none: an empty
+  // rectangle).
+  void PaintedOver(const SDL_Rect& r) { paintedOver_ = r; }
 
   // Draws what was collected.
   void Flush();
@@ -54,6 +57,7 @@ class ShapeBatch {
   // renderer's state or the surface's format asks for SDL's own path.
   bool BlendDirect(const SDL_FRect& r, SDL_Color col);
   SDL_Surface* target_ = nullptr;
+  SDL_Rect paintedOver_{0, 0, 0, 0};
   std::vector<SDL_Vertex> verts_;
   std::vector<SDL_FRect> spans_;
   bool blended_ = false;

@@ -281,9 +281,54 @@ UiRenderer::~UiRenderer() {
   if (colour_) SDL_DestroyTexture(colour_);
 }
 
-void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
+namespace {
+// The tint an element is drawn with at `alpha`: greyed where it is locked, darker while held.
+Color TintOf(const SceneObject& o, float alpha);
+}  // namespace
+
+SDL_Rect UiRenderer::Prepare(const Scene& scene, int screenW, int screenH) {
   UiLayout::DrawOrder(scene, screenW, screenH, &fonts_, order_);
-  DrawRange(0, order_.size(), 1, true, screenW, screenH);
+  prepared_ = true;
+  SDL_Rect best{0, 0, 0, 0};
+  coverAt_ = order_.size();
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const UiElement& e = order_[i];
+    // A plain rectangle, rounded or not, whole and fully opaque is filled without blending
+    // (ShapeBatch::RoundedRect): its pixels are its colour, whatever was there. Inside a group that
+    // fades, an element is not (e.alpha is below 1 there).
+    const Image* img = e.object->Get<Image>();
+    if (!img || e.alpha < 1 || SplashArt::Draws(img->sprite) ||
+        (!img->sprite.empty() && KnownSprite(img->sprite)))
+      continue;
+    if (img->fillMethod == "horizontal" || img->fillMethod == "vertical" || img->fillMethod == "radial")
+      continue;
+    if (ShapeBatch::ToSdl(Mul(img->color, TintOf(*e.object, e.alpha))).a != 255) continue;
+    // The straight middle, between the rounded corners' rows, one pixel in all round.
+    const ScreenRect& r = e.rect;
+    const float radius = std::min({img->cornerRadius * e.scale, r.w / 2, r.h / 2});
+    const int x0 = static_cast<int>(std::ceil(r.x - 0.5f)) + 1,
+              x1 = static_cast<int>(std::ceil(r.x + r.w - 0.5f)) - 1;
+    const int y0 = static_cast<int>(std::ceil(r.y + radius - 0.5f)) + 1,
+              y1 = static_cast<int>(std::ceil(r.y + r.h - radius - 0.5f)) - 1;
+    // (A small one is drawn as triangles: too small to matter here.)
+    if (x1 <= x0 || y1 <= y0 || r.w * r.h < 256) continue;
+    if (static_cast<long>(x1 - x0) * (y1 - y0) > static_cast<long>(best.w) * best.h) {
+      best = {x0, y0, x1 - x0, y1 - y0};
+      coverAt_ = i;
+    }
+  }
+  cover_ = best;
+  return best;
+}
+
+void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
+  if (!prepared_) Prepare(scene, screenW, screenH);
+  prepared_ = false;
+  // What lies under the panel and is drawn before it (the veil behind a popup) is painted over by it.
+  batch_.PaintedOver(hideCovered_ ? cover_ : SDL_Rect{0, 0, 0, 0});
+  DrawRange(0, coverAt_, 1, true, screenW, screenH);
+  batch_.PaintedOver({0, 0, 0, 0});
+  DrawRange(coverAt_, order_.size(), 1, true, screenW, screenH);
   batch_.Flush();
 }
 
@@ -390,10 +435,9 @@ bool LockedTint(const SceneObject& o, Color& tint) {
 
 }  // namespace
 
-void UiRenderer::DrawElement(const UiElement& e, float alpha) {
-  const SceneObject& o = *e.object;
-  const ScreenRect& r = e.rect;
-  if (alpha <= 0.002f) return;
+namespace {
+
+Color TintOf(const SceneObject& o, float alpha) {
   // A button tints its own image: darker while held. A button or tab that cannot be pressed (locked by
   // the tutorial, say) is greyed with everything on it, its icon and its caption, so it looks locked.
   Color tint{1, 1, 1, alpha};
@@ -402,6 +446,16 @@ void UiRenderer::DrawElement(const UiElement& e, float alpha) {
     tint = Mul(tint, locked);
   else if (button && button->pressedNow)
     tint = Mul(tint, button->pressedTint);
+  return tint;
+}
+
+}  // namespace
+
+void UiRenderer::DrawElement(const UiElement& e, float alpha) {
+  const SceneObject& o = *e.object;
+  const ScreenRect& r = e.rect;
+  if (alpha <= 0.002f) return;
+  const Color tint = TintOf(o, alpha);
   if (const Image* img = o.Get<Image>()) DrawImage(*img, r, tint, e.scale);
   if (const Slider* sl = o.Get<Slider>()) {
     float h = std::min(r.h, 14 * e.scale);

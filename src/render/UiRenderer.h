@@ -25,7 +25,13 @@ class UiRenderer {
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
+  // Lays the UI out for the frame about to be drawn, and tells where it will certainly paint over
+  // whatever lies beneath: the middle of the largest plain panel drawn opaque (empty where there is none).
+  // Draw, which lays out again unless this came first, draws that layout.
+  SDL_Rect Prepare(const Scene& scene, int screenW, int screenH);
   void Draw(const Scene& scene, int screenW, int screenH);
+  // Whether what is drawn before that panel leaves out what the panel paints over (on unless turned off).
+  void HideCovered(bool hide) { hideCovered_ = hide; }
   // The surface the renderer draws into, where it is SDL's software renderer's (ShapeBatch::BlendInto).
   void BlendInto(SDL_Surface* target) { batch_.BlendInto(target); }
   // The names of the procedural sprites an Image can show.
@@ -46,6 +52,11 @@ class UiRenderer {
   FontLibrary& fonts_;
   ShapeBatch batch_;
   std::vector<UiElement> order_;
+  bool prepared_ = false;
+  // What Prepare found: the panel's place in order_ (none: order_.size()) and the pixels it paints over.
+  std::size_t coverAt_ = 0;
+  SDL_Rect cover_{0, 0, 0, 0};
+  bool hideCovered_ = true;
   // A faded group's coverage (drawn over transparent black) and colour (over opaque black).
   SDL_Texture* coverage_ = nullptr;
   SDL_Texture* colour_ = nullptr;

@@ -113,7 +113,7 @@ Color WorldRenderer::FaceColor(const ModelMesh& mesh, const MeshTri& t, const Vi
   return {base.r * k, base.g * k, base.b * k, (t.paint == Paint::Body ? 1.0f : base.a) * alpha};
 }
 
-bool WorldRenderer::Project(const Item& item, const Projection& proj) {
+WorldRenderer::Seen WorldRenderer::Project(const Item& item, const Projection& proj) {
   const ModelMesh& mesh = *item.mesh;
   // Most of the station is outside the view at the usual zoom: those models cost nothing.
   float grow = std::max({std::fabs(item.scale.x), std::fabs(item.scale.y), std::fabs(item.scale.z)});
@@ -121,7 +121,10 @@ bool WorldRenderer::Project(const Item& item, const Projection& proj) {
   float reach = mesh.Radius() * grow * proj.PixelsPerUnit() + 2;
   if (sc.x + reach < 0 || sc.y + reach < 0 || sc.x - reach > static_cast<float>(screenW_) ||
       sc.y - reach > static_cast<float>(screenH_))
-    return false;
+    return Seen::No;
+  // So do the faces of those under a panel of the UI.
+  if (!mesh.flat && raster_.Hides(sc.x - reach, sc.y - reach, sc.x + reach, sc.y + reach))
+    return Seen::Hidden;
   const std::vector<Vec3>& verts = mesh.Vertices();
   screen_.resize(verts.size());
   depth_.resize(verts.size());
@@ -141,13 +144,23 @@ bool WorldRenderer::Project(const Item& item, const Projection& proj) {
     screen_[i] = {centre.x + v.x * ppu, centre.y - v.y * ppu};
     depth_[i] = v.z;
   }
-  return true;
+  return Seen::Yes;
 }
 
 void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
   const ModelMesh& mesh = *item.mesh;
   float alpha = item.visual ? item.visual->color.a : 1.0f;
-  if (alpha <= 0.004f || !Project(item, proj)) return;
+  if (alpha <= 0.004f) return;
+  const Seen seen = Project(item, proj);
+  if (seen == Seen::No) return;
+  // A model's sign may reach beyond the ball round its faces: it is drawn all the same.
+  if (seen == Seen::Yes) DrawFaces(item, proj);
+  if (item.visual && !item.visual->label.empty())
+    for (const MeshLabel& l : mesh.Labels()) DrawLabel(item, l, proj);
+}
+
+void WorldRenderer::DrawFaces(const Item& item, const Projection& proj) {
+  const ModelMesh& mesh = *item.mesh;
   Mat3 rot = Mat3::Of(item.rotation);
   // The view direction in model space: a face turned away from it is at the back of a closed part.
   Vec3 fwd = rot.Inverse(proj.Forward());
@@ -177,8 +190,6 @@ void WorldRenderer::DrawItem(const Item& item, const Projection& proj) {
     else
       translucent_.push_back({(ca.z + cb.z + cc.z) / 3, ca, cb, cc, packed, a});
   }
-  if (item.visual && !item.visual->label.empty())
-    for (const MeshLabel& l : mesh.Labels()) DrawLabel(item, l, proj);
 }
 
 const WorldRenderer::SignText* WorldRenderer::TextOf(const std::string& text, int px) {
@@ -258,12 +269,27 @@ bool WorldRenderer::CoversScreen(const Item& item, const Projection& proj, int w
 
 namespace {
 
-// `w` x `h` pixels from rows `fromPitch` bytes apart to rows `toPitch` bytes apart.
-void CopyRows(const std::uint32_t* from, int fromPitch, std::uint32_t* to, int toPitch, int w, int h) {
-  for (int y = 0; y < h; ++y)
-    std::memcpy(reinterpret_cast<char*>(to) + static_cast<std::ptrdiff_t>(y) * toPitch,
-                reinterpret_cast<const char*>(from) + static_cast<std::ptrdiff_t>(y) * fromPitch,
-                static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+// `w` x `h` pixels from rows `fromPitch` bytes apart to rows `toPitch` bytes apart, but for those of
+// `skip` (within them).
+void CopyRows(const std::uint32_t* from, int fromPitch, std::uint32_t* to, int toPitch, int w, int h,
+              const DepthRaster::Rect& skip = {}) {
+  auto copy = [&](int y, int x0, int x1) {
+    if (x1 <= x0) return;
+    std::memcpy(reinterpret_cast<char*>(to) + static_cast<std::ptrdiff_t>(y) * toPitch +
+                    static_cast<std::ptrdiff_t>(x0) * 4,
+                reinterpret_cast<const char*>(from) + static_cast<std::ptrdiff_t>(y) * fromPitch +
+                    static_cast<std::ptrdiff_t>(x0) * 4,
+                static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+  };
+  const bool skips = skip.x0 < skip.x1;
+  for (int y = 0; y < h; ++y) {
+    if (skips && skip.y0 <= y && y < skip.y1) {
+      copy(y, 0, skip.x0);
+      copy(y, skip.x1, w);
+    } else {
+      copy(y, 0, w);
+    }
+  }
 }
 
 }  // namespace
@@ -345,6 +371,9 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
     first = false;
   }
   raster_.Begin(target.pixels, target.pitch, screenW, screenH, nearest_, farthest_);
+  const DepthRaster::Rect hidden{
+      std::clamp(target.hidden.x0, 0, screenW), std::clamp(target.hidden.y0, 0, screenH),
+      std::clamp(target.hidden.x1, 0, screenW), std::clamp(target.hidden.y1, 0, screenH)};
   // Ground that fills the whole view is drawn by filling the screen with its colour.
   std::uint32_t clear;
   if (!flats_.empty() && flats_[0].visual && flats_[0].visual->color.a >= 1 &&
@@ -358,7 +387,7 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
   translucent_.clear();
   const bool keepable = keepGround_ && GroundOf(proj, clear, groundNow_);
   if (keepable && groundKept_ && Same(groundNow_, groundKey_)) {
-    CopyRows(ground_.data(), screenW * 4, target.pixels, target.pitch, screenW, screenH);
+    CopyRows(ground_.data(), screenW * 4, target.pixels, target.pitch, screenW, screenH, hidden);
     trianglesDrawn_ += groundTriangles_;
     ++groundCopies_;
   } else {
@@ -374,6 +403,7 @@ void WorldRenderer::Draw(const Scene& scene, int screenW, int screenH, Color bac
     }
   }
   if (keepable) std::swap(groundLast_, groundNow_);
+  raster_.Hide(hidden);
   for (const Item& i : solids_) DrawItem(i, proj);
   // What is seen through comes last, the farthest first.
   std::sort(translucent_.begin(), translucent_.end(),

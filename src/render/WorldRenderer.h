@@ -25,6 +25,9 @@ struct WorldTarget {
   std::uint32_t* pixels = nullptr;
   int pitch = 0;  // bytes
   const SDL_PixelFormat* format = nullptr;
+  // Pixels painted over after the world whatever it leaves there: only the ground kept as a picture is
+  // drawn into them, so that the picture stays whole.
+  DepthRaster::Rect hidden;
 };
 
 class WorldRenderer {
@@ -83,8 +86,13 @@ class WorldRenderer {
   };
   bool CoversScreen(const Item& item, const Projection& proj, int w, int h);
   void Collect(const Scene& scene);
-  bool Project(const Item& item, const Projection& proj);
+  // Whether any of a model is on the screen, and whether its faces all lie under a panel of the UI
+  // (what is hidden); where they are drawn, its vertices are projected into screen_ and depth_.
+  enum class Seen { No, Hidden, Yes };
+  Seen Project(const Item& item, const Projection& proj);
   void DrawItem(const Item& item, const Projection& proj);
+  // Its faces, projected.
+  void DrawFaces(const Item& item, const Projection& proj);
   void DrawLabel(const Item& item, const MeshLabel& label, const Projection& proj);
   const SignText* TextOf(const std::string& text, int px);
   std::uint32_t Pack(Color c) const;

@@ -305,6 +305,53 @@ TEST(DepthDrawing, AKeptGroundGivesThePixelsPaintingItAgainGives) {
   }
 }
 
+TEST(DepthDrawing, WhatAnOpaquePanelCoversIsLeftOutAndTheFrameIsTheSamePixels) {
+  // Screens over the station, each drawn twice: leaving out what the screen's panel covers (of the
+  // world, and of the dark veil beneath the panel), and drawing all of it. The same pixels, with less
+  // of the world drawn; with nothing open, nothing is left out. The first run's welcome lies over a
+  // half-dark veil, which covers nothing, while the first cars drive in behind it.
+  constexpr int W = 270, H = 480;
+  auto compare = [&](MainFieldFrame& m, OffscreenFrame& whole, int frames, int every) {
+    int covered = 0;
+    for (int frame = 0; frame < frames; frame += every) {
+      m.Engine().Frames(every);
+      m.Draw();
+      whole.Draw(m.GetScene());
+      int wrong = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) wrong += m.Frame().Pixel(x, y) != whole.Pixel(x, y) ? 1 : 0;
+      EXPECT_EQ(wrong, 0) << "frame " << frame;
+      const std::uint64_t left = m.Frame().Renderer().World().PixelsTested(),
+                          all = whole.Renderer().World().PixelsTested();
+      EXPECT_LE(left, all);
+      covered += left < all ? 1 : 0;
+    }
+    return covered;
+  };
+  {
+    MainFieldFrame m(W, H);
+    StationShowcase::Fill(m.GetScene());
+    OffscreenFrame whole(W, H);
+    whole.Renderer().HideCovered(false);
+    EXPECT_EQ(compare(m, whole, 3, 1), 0);
+    for (const char* screen : {"BuildingCanvas", "ShopCanvas", "SettingsCanvas", "WelcomeCanvas"}) {
+      SCOPED_TRACE(screen);
+      SceneObject* canvas = m.GetScene().FindAny(screen);
+      ASSERT_TRUE(canvas);
+      canvas->SetActive(true);
+      EXPECT_GT(compare(m, whole, 3, 1), 0);
+      canvas->SetActive(false);
+    }
+  }
+  {
+    SCOPED_TRACE("the first run");
+    MainFieldFrame m(W, H, true);
+    OffscreenFrame whole(W, H);
+    whole.Renderer().HideCovered(false);
+    EXPECT_GT(compare(m, whole, 20 * 60, 60), 0);
+  }
+}
+
 TEST(DepthDrawing, TheFullStationShowsTheNearestFaceAtEveryPixelAtEveryZoomAndPlace) {
   constexpr int W = 270, H = 480;
   MainFieldFrame m(W, H);
