@@ -33,6 +33,7 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   SDL_Surface* s = surface_ ? surface_() : nullptr;
   const bool direct = s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format);
   ui_->BlendInto(direct ? s : nullptr);
+  fonts_->BlendInto(direct ? s : nullptr);
   if (direct) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds is drawn before the world
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);

@@ -1,5 +1,7 @@
 #include "render/ShapeBatch.h"
 
+#include "render/DirectPixels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -97,21 +99,8 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   const Uint32 format = s->format->format;
   const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
   if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
-  // The renderer must draw into the surface itself (not a layer's texture), its coordinates onto the
-  // surface's pixels one to one.
-  if (SDL_GetRenderTarget(renderer_)) return false;
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  SDL_Rect view;
-  SDL_RenderGetViewport(renderer_, &view);
-  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h)
-    return false;
-  SDL_Rect area{0, 0, s->w, s->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&area, &clip, &area)) return true;  // nothing of it shows
-  }
+  SDL_Rect area;
+  if (!DirectArea(renderer_, s, area)) return false;
   const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
                       static_cast<int>(r.h)};
   if (!SDL_IntersectRect(&area, &rect, &area)) return true;
