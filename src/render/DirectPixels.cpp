@@ -55,6 +55,7 @@ void BlendModulated(const std::uint32_t* src, int srcStride, std::uint32_t* dst,
   const __m128i mod = _mm_setr_epi16(m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a);
   const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
   const __m128i keep = _mm_set1_epi32(dstAlpha ? -1 : 0x00ffffff);
+  const __m128i alphaByte = _mm_set1_epi32(static_cast<int>(0xff000000u));
   auto div255 = [&](__m128i t) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
   };
@@ -75,6 +76,11 @@ void BlendModulated(const std::uint32_t* src, int srcStride, std::uint32_t* dst,
     for (; x + 4 <= w; x += 4) {
       const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
       const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      // Most of a glyph's box is clear, where the formula leaves every channel of the pixel as it was.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaByte), zero)) == 0xffff) {
+        if (!dstAlpha) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(dp, keep));
+        continue;
+      }
       const __m128i lo = blend(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
       const __m128i hi = blend(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_packus_epi16(lo, hi), keep));
