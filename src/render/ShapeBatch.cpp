@@ -47,6 +47,7 @@ void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
       spans_.push_back({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1.0f});
   }
   if (spans_.empty()) return;
+  if (FillDirect(spans_.data(), spans_.size(), col)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
@@ -91,6 +92,7 @@ void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
   SDL_FRect r{x0, y0, std::ceil(x + w - 0.5f) - x0, std::ceil(y + h - 0.5f) - y0};
   if (r.w <= 0 || r.h <= 0) return;
   if (col.a < 255 && target_ && r.w * r.h >= kDirectArea && BlendDirect(r, col)) return;
+  if (col.a == 255 && FillDirect(&r, 1, col)) return;
   SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -150,6 +152,31 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   return true;
 }
 
+bool ShapeBatch::FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col) {
+  SDL_Surface* s = target_;
+  if (!s) return false;
+  const Uint32 format = s->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+  SDL_Rect area;
+  if (SDL_MUSTLOCK(s) || !DirectArea(renderer_, s, area)) return false;
+  SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
+  // SDL's opaque fill: the colour mapped to the surface's format, each rectangle's corner and size cut
+  // to whole pixels (a size of at least one), then clipped.
+  const Uint32 pixel = SDL_MapRGBA(s->format, col.r, col.g, col.b, col.a);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_Rect r{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
+                     std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&area, &r, &cut)) continue;
+    for (int row = cut.y; row < cut.y + cut.h; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * s->pitch) +
+                      cut.x,
+                  cut.w, pixel);
+  }
+  return true;
+}
+
 void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {
   radius = std::min({radius, w / 2, h / 2});
   if (radius < 0.75f) {
@@ -179,6 +206,7 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
       spans_.push_back({x0, static_cast<float>(row), x1 - x0, 1.0f});
   }
   if (spans_.empty()) return;
+  if (col.a == 255 && FillDirect(spans_.data(), spans_.size(), col)) return;
   SDL_SetRenderDrawBlendMode(renderer_, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
