@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,38 @@ void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FC_BLEND_AVX2 1
+namespace {
+// The blend below eight pixels at a time where the processor has AVX2, lane for lane the same
+// operations; `rgb` holds the weighted colour's red, green and blue in its bytes. Returns where it
+// stopped.
+__attribute__((target("avx2"))) int BlendRow8(Uint32* p, int n, unsigned inva, unsigned rgb, unsigned a,
+                                              bool withAlpha) {
+  const auto r = static_cast<short>(rgb & 0xff), g = static_cast<short>((rgb >> 8) & 0xff),
+             b = static_cast<short>(rgb >> 16), sa = static_cast<short>(withAlpha ? a : 0);
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(inva));
+  const __m256i add = _mm256_setr_epi16(b, g, r, sa, b, g, r, sa, b, g, r, sa, b, g, r, sa);
+  const __m256i keep = _mm256_set1_epi32(withAlpha ? -1 : 0x00ffffff);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    // Unpacking and packing stay within each half of the register, so the pixels keep their order.
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), weight);
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), weight);
+    lo = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8), add);
+    hi = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8), add);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                        _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+  }
+  return i;
+}
+}  // namespace
+#endif
+
 bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   SDL_Surface* s = target_;
   const Uint32 format = s->format->format;
@@ -128,11 +163,17 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
     return _mm_add_epi16(t, add);
   };
 #endif
+#if defined(FC_BLEND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
   for (int row = area.y; row < area.y + area.h; ++row) {
     auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
                                         static_cast<std::ptrdiff_t>(row) * s->pitch) +
               area.x;
     int i = 0;
+#if defined(FC_BLEND_AVX2)
+    if (avx2) i = BlendRow8(p, area.w, inva, sr | sg << 8 | sb << 16, a, withAlpha);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= area.w; i += 4) {
       __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
