@@ -1,6 +1,7 @@
 // Frame time of the whole station (every place built, cars at the spaces, both lanes busy) at
 // 540 x 960 and at a phone's 1080 x 1920 with the software renderer, and the time from starting the
-// program to its first drawn frame of MainField. Goals: median frame under 4 ms, 99th percentile under
+// program to its first drawn frame of MainField; and the drawing of a new game's first screen (the
+// welcome popup over the station). Goals: median frame under 4 ms, 99th percentile under
 // 8 ms at both sizes, first frame under 200 ms, resident memory under 250 MB. The percentiles are the
 // counters p50_ms and p99_ms; draw_p50_ms is the median of the drawing alone.
 #include <benchmark/benchmark.h>
@@ -100,6 +101,35 @@ BENCHMARK(BM_FrameFullStation)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
+
+// The drawing of a new game's first screen at 540 x 960, as `play` shows it: the station behind the
+// welcome popup, its dim layer and its lines of tinted text.
+void BM_FrameFirstRun(benchmark::State& state) {
+  NullLog log;
+  GameOptions o;
+  o.store = ":memory:";
+  o.log = &log;
+  Game game(o);
+  Engine& engine = game.engine();
+  engine.GetInput().SetScreenSize(540, 960);
+  engine.LoadSceneNow("MainField");
+  OffscreenFrame frame(540, 960);
+  for (int i = 0; i < 30; ++i) {
+    engine.RunFrame(kFixedStepTicks);
+    frame.Draw(*engine.CurrentScene());
+  }
+  std::vector<double> ms;
+  ms.reserve(4096);
+  for (auto _ : state) {
+    engine.RunFrame(kFixedStepTicks);
+    auto t0 = Clock::now();
+    frame.Draw(*engine.CurrentScene());
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  if (!ms.empty()) state.counters["draw_p50_ms"] = ms[ms.size() / 2];
+}
+BENCHMARK(BM_FrameFirstRun)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 // The program beside the benchmark's folder (build/forecourt for build/bench/forecourt_front_bench), or
 // $FORECOURT_BINARY.

@@ -1,5 +1,7 @@
 #include "render/FontLibrary.h"
 
+#include "render/DirectPixels.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace fc {
@@ -147,9 +150,8 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::ResetAtlas() {
   // Clearing matters: a reused spot must not show parts of the glyph that was there before.
-  std::vector<std::uint32_t> clear(
-      static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
-  SDL_UpdateTexture(atlas_, nullptr, clear.data(), atlasSize_ * 4);
+  atlasPixels_.assign(static_cast<std::size_t>(atlasSize_) * static_cast<std::size_t>(atlasSize_), 0);
+  SDL_UpdateTexture(atlas_, nullptr, atlasPixels_.data(), atlasSize_ * 4);
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfH_ = 0;
   ++atlasResets_;
@@ -249,6 +251,11 @@ const FontLibrary::Glyph* FontLibrary::GlyphOf(TTF_Font* font, std::uint64_t fon
         }
         SDL_Rect r{shelfX_, shelfY_, conv->w, conv->h};
         SDL_UpdateTexture(atlas_, &r, conv->pixels, conv->pitch);
+        for (int row = 0; row < r.h; ++row)
+          std::memcpy(
+              atlasPixels_.data() + static_cast<std::ptrdiff_t>(r.y + row) * atlasSize_ + r.x,
+              static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::ptrdiff_t>(row) * conv->pitch,
+              static_cast<std::size_t>(r.w) * 4);
         g.x = r.x;
         g.y = r.y;
         g.w = r.w;
@@ -380,10 +387,20 @@ FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float p
   bool bottom = alignment.find("bottom") != std::string_view::npos;
   float total = lineSkip * static_cast<float>(lines_.size());
   float y = top ? rect.y : bottom ? rect.y + rect.h - total : rect.y + (rect.h - total) / 2;
-  SDL_SetTextureColorMod(atlas_, static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255),
-                         static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255),
-                         static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255));
-  SDL_SetTextureAlphaMod(atlas_, static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255));
+  const SDL_Color mod{static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255),
+                      static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255),
+                      static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255),
+                      static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255)};
+  SDL_SetTextureColorMod(atlas_, mod.r, mod.g, mod.b);
+  SDL_SetTextureAlphaMod(atlas_, mod.a);
+  // Tinted or faded glyphs straight into the surface; plain white ones SDL copies with a fast blit of
+  // its own arithmetic, and a layer's texture is drawn by SDL.
+  const Uint32 format = target_ ? target_->format->format : 0;
+  SDL_Rect area{};
+  const bool direct = (mod.r & mod.g & mod.b & mod.a) != 255 &&
+                      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+                      !SDL_MUSTLOCK(target_) && DirectArea(renderer_, target_, area);
+  if (direct) SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
   for (const Line& l : lines_) {
     float x = left ? rect.x : right ? rect.x + rect.w - l.width : rect.x + (rect.w - l.width) / 2;
     std::uint32_t prev = 0;
@@ -396,7 +413,10 @@ FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float p
       if (g->w > 0) {
         SDL_Rect src{g->x, g->y, g->w, g->h};
         SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), g->w, g->h};
-        SDL_RenderCopy(renderer_, atlas_, &src, &dst);
+        if (direct)
+          BlendGlyph(src, dst, area, mod);
+        else
+          SDL_RenderCopy(renderer_, atlas_, &src, &dst);
       }
       x += static_cast<float>(g->advance);
       prev = cp;
@@ -404,6 +424,20 @@ FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float p
     y += lineSkip;
   }
   return fit;
+}
+
+void FontLibrary::BlendGlyph(SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip, SDL_Color mod) {
+  // Cut to the clip as SDL_BlitSurface cuts, the glyph's rectangle moving with the screen's.
+  if (int d = clip.x - dst.x; d > 0) dst.x += d, src.x += d, dst.w -= d;
+  if (int d = clip.y - dst.y; d > 0) dst.y += d, src.y += d, dst.h -= d;
+  dst.w = std::min(dst.w, clip.x + clip.w - dst.x);
+  dst.h = std::min(dst.h, clip.y + clip.h - dst.y);
+  if (dst.w <= 0 || dst.h <= 0) return;
+  auto* pixels = static_cast<std::uint32_t*>(target_->pixels);
+  const int stride = target_->pitch / 4;
+  BlendModulated(atlasPixels_.data() + static_cast<std::ptrdiff_t>(src.y) * atlasSize_ + src.x, atlasSize_,
+                 pixels + static_cast<std::ptrdiff_t>(dst.y) * stride + dst.x, stride, dst.w, dst.h, mod,
+                 target_->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 
 bool FontLibrary::TextCoverage(const std::string& text, int pixelSize, std::vector<std::uint8_t>& coverage,

@@ -19,6 +19,8 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
+struct SDL_Color;
 struct _TTF_Font;
 
 namespace fc {
@@ -81,6 +83,11 @@ class FontLibrary final : public TextMetrics {
   bool TextCoverage(const std::string& text, int pixelSize, std::vector<std::uint8_t>& coverage, int& w,
                     int& h);
 
+  // The surface the renderer draws into, where it is SDL's software renderer's own (null otherwise):
+  // tinted or faded text is then blended here with SDL's arithmetic (DirectPixels), where SDL's copy
+  // goes through a general blit that checks every mode for every pixel.
+  void BlendInto(SDL_Surface* target) { target_ = target; }
+
   std::size_t CachedGlyphs() const { return glyphs_.size(); }
   std::size_t AtlasResets() const { return atlasResets_; }
 
@@ -106,6 +113,8 @@ class FontLibrary final : public TextMetrics {
   float Advance(Face face, int px, bool bold, std::uint32_t cp, std::uint32_t prev);
   void Layout(Face face, int px, bool bold, float maxWidth, std::vector<Line>& lines);
   void ResetAtlas();
+  // The atlas's `src` blended onto the target surface at `dst`, cut to `clip`, tinted by `mod`.
+  void BlendGlyph(SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip, SDL_Color mod);
 
   SDL_Renderer* renderer_;
   Located general_, korean_;
@@ -115,6 +124,8 @@ class FontLibrary final : public TextMetrics {
   std::map<_TTF_Font*, std::uint64_t> fontIds_;
   std::unordered_map<std::uint64_t, Glyph> glyphs_;  // font id << 32 | codepoint
   SDL_Texture* atlas_ = nullptr;
+  std::vector<std::uint32_t> atlasPixels_;  // what the atlas holds, to blend from
+  SDL_Surface* target_ = nullptr;
   int atlasSize_ = 1024;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
   std::size_t atlasResets_ = 0;

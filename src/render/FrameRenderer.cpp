@@ -38,6 +38,7 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   SDL_Surface* s = surface_ ? surface_() : nullptr;
   const bool direct = s && s->w == w && s->h == h && WorldRenderer::CanDrawInto(s->format);
   ui_->BlendInto(direct ? s : nullptr);
+  fonts_->BlendInto(direct ? s : nullptr);
   // Under an opaque panel (a popup, a menu) the world need not be drawn: the panel paints over it.
   const SDL_Rect cover = ui_->Prepare(scene, w, h);
   const DepthRaster::Rect hidden =

@@ -1,7 +1,12 @@
 #include "render/ShapeBatch.h"
 
+#include "render/DirectPixels.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -45,6 +50,7 @@ void ShapeBatch::FillSpans(Vec2 a, Vec2 b, Vec2 c, SDL_Color col) {
       spans_.push_back({static_cast<float>(x0), static_cast<float>(y), static_cast<float>(x1 - x0), 1.0f});
   }
   if (spans_.empty()) return;
+  if (FillDirect(spans_.data(), spans_.size(), col)) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
@@ -89,29 +95,49 @@ void ShapeBatch::Rect(float x, float y, float w, float h, SDL_Color col) {
   SDL_FRect r{x0, y0, std::ceil(x + w - 0.5f) - x0, std::ceil(y + h - 0.5f) - y0};
   if (r.w <= 0 || r.h <= 0) return;
   if (col.a < 255 && target_ && r.w * r.h >= kDirectArea && BlendDirect(r, col)) return;
+  if (col.a == 255 && FillDirect(&r, 1, col)) return;
   SDL_RenderFillRectF(renderer_, &r);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define FC_BLEND_AVX2 1
+namespace {
+// The blend below eight pixels at a time where the processor has AVX2, lane for lane the same
+// operations; `rgb` holds the weighted colour's red, green and blue in its bytes. Returns where it
+// stopped.
+__attribute__((target("avx2"))) int BlendRow8(Uint32* p, int n, unsigned inva, unsigned rgb, unsigned a,
+                                              bool withAlpha) {
+  const auto r = static_cast<short>(rgb & 0xff), g = static_cast<short>((rgb >> 8) & 0xff),
+             b = static_cast<short>(rgb >> 16), sa = static_cast<short>(withAlpha ? a : 0);
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi16(1);
+  const __m256i weight = _mm256_set1_epi16(static_cast<short>(inva));
+  const __m256i add = _mm256_setr_epi16(b, g, r, sa, b, g, r, sa, b, g, r, sa, b, g, r, sa);
+  const __m256i keep = _mm256_set1_epi32(withAlpha ? -1 : 0x00ffffff);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    // Unpacking and packing stay within each half of the register, so the pixels keep their order.
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), weight);
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), weight);
+    lo = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8), add);
+    hi = _mm256_add_epi16(
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8), add);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i),
+                        _mm256_and_si256(_mm256_packus_epi16(lo, hi), keep));
+  }
+  return i;
+}
+}  // namespace
+#endif
 
 bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   SDL_Surface* s = target_;
   const Uint32 format = s->format->format;
   const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
   if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
-  // The renderer must draw into the surface itself (not a layer's texture), its coordinates onto the
-  // surface's pixels one to one.
-  if (SDL_GetRenderTarget(renderer_)) return false;
-  float scaleX = 1, scaleY = 1;
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-  SDL_Rect view;
-  SDL_RenderGetViewport(renderer_, &view);
-  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h)
-    return false;
-  SDL_Rect area{0, 0, s->w, s->h};
-  if (SDL_RenderIsClipEnabled(renderer_)) {
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    if (!SDL_IntersectRect(&area, &clip, &area)) return true;  // nothing of it shows
-  }
+  SDL_Rect area;
+  if (!DirectArea(renderer_, s, area)) return false;
   const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
                       static_cast<int>(r.h)};
   if (!SDL_IntersectRect(&area, &rect, &area)) return true;
@@ -137,9 +163,15 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
     return _mm_add_epi16(t, add);
   };
 #endif
+#if defined(FC_BLEND_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
   // Pixels [from, to) of a row.
   auto run = [&](Uint32* p, int from, int to) {
     int i = from;
+#if defined(FC_BLEND_AVX2)
+    if (avx2) i = from + BlendRow8(p + from, to - from, inva, sr | sg << 8 | sb << 16, a, withAlpha);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= to; i += 4) {
       __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -168,6 +200,31 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return true;
+}
+
+bool ShapeBatch::FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col) {
+  SDL_Surface* s = target_;
+  if (!s) return false;
+  const Uint32 format = s->format->format;
+  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
+  SDL_Rect area;
+  if (SDL_MUSTLOCK(s) || !DirectArea(renderer_, s, area)) return false;
+  SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
+  // SDL's opaque fill: the colour mapped to the surface's format, each rectangle's corner and size cut
+  // to whole pixels (a size of at least one), then clipped.
+  const Uint32 pixel = SDL_MapRGBA(s->format, col.r, col.g, col.b, col.a);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SDL_Rect r{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
+                     std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
+    SDL_Rect cut;
+    if (!SDL_IntersectRect(&area, &r, &cut)) continue;
+    for (int row = cut.y; row < cut.y + cut.h; ++row)
+      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
+                                            static_cast<std::ptrdiff_t>(row) * s->pitch) +
+                      cut.x,
+                  cut.w, pixel);
+  }
   return true;
 }
 
@@ -200,6 +257,7 @@ void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, S
       spans_.push_back({x0, static_cast<float>(row), x1 - x0, 1.0f});
   }
   if (spans_.empty()) return;
+  if (col.a == 255 && FillDirect(spans_.data(), spans_.size(), col)) return;
   SDL_SetRenderDrawBlendMode(renderer_, col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));

@@ -56,6 +56,10 @@ class ShapeBatch {
   // Blends the rectangle of whole pixels straight into target_; false, having drawn nothing, where the
   // renderer's state or the surface's format asks for SDL's own path.
   bool BlendDirect(const SDL_FRect& r, SDL_Color col);
+  // Fills opaque rectangles straight into target_ as SDL fills them; false, having drawn nothing, where
+  // SDL's own path must draw. SDL's fill stores past the cache, so the text laid over a popup then
+  // read its pixels back from memory.
+  bool FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col);
   SDL_Surface* target_ = nullptr;
   SDL_Rect paintedOver_{0, 0, 0, 0};
   std::vector<SDL_Vertex> verts_;

@@ -117,5 +117,62 @@ TEST(ShapeBatchTest, ALargeTranslucentRectangleBlendedStraightIntoTheSurfaceIsWh
   }
 }
 
+TEST(ShapeBatchTest, OpaqueFillsStraightIntoTheSurfaceAreWhatSdlDraws) {
+  // Opaque rectangles, rounded ones and the rows of large triangles are filled by the batch itself where
+  // it can reach the pixels: exactly SDL's fill, clipped or not, partly off the surface or not.
+  struct Case {
+    float x, y, w, h;
+    SDL_Color col;
+    bool clip;
+  } cases[] = {
+      {0, 0, 200, 120, {10, 20, 30, 255}, false},
+      {-30, 10, 150, 200, {200, 40, 60, 255}, false},
+      {17.5f, 3.25f, 190, 90, {255, 255, 255, 255}, true},
+      {40.5f, 20.25f, 120, 80, {0, 0, 0, 255}, true},
+  };
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
+                   std::to_string(c.y) + (c.clip ? ", clipped" : ""));
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
+          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> byBatch(
+          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
+      ASSERT_TRUE(bySdl && byBatch);
+      for (SDL_Surface* s : {bySdl.get(), byBatch.get()}) {
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < s->w * s->h; ++i) {
+          seed = seed * 1664525u + 1013904223u;
+          static_cast<Uint32*>(s->pixels)[i] = seed;
+        }
+      }
+      std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(SDL_CreateSoftwareRenderer(bySdl.get()));
+      std::unique_ptr<SDL_Renderer, RendererDeleter> direct(SDL_CreateSoftwareRenderer(byBatch.get()));
+      ASSERT_TRUE(sdl && direct);
+      const SDL_Rect clip{30, 20, 100, 70};
+      if (c.clip) {
+        SDL_RenderSetClipRect(sdl.get(), &clip);
+        SDL_RenderSetClipRect(direct.get(), &clip);
+      }
+      ShapeBatch plain(sdl.get()), batch(direct.get());
+      batch.BlendInto(byBatch.get());
+      const SDL_Color other{c.col.b, c.col.r, c.col.g, 255};
+      for (ShapeBatch* b : {&plain, &batch}) {
+        b->Triangle({c.x, c.y}, {c.x + 9, c.y}, {c.x, c.y + 9}, other);  // small: still in the batch
+        b->Rect(c.x, c.y, c.w, c.h, c.col);
+        b->RoundedRect(c.x + 10, c.y + 10, c.w / 2, c.h / 2, 12, other);
+        b->Triangle({c.x, c.y + c.h}, {c.x + c.w, c.y + 5}, {c.x + c.w / 3, c.y + c.h / 4}, c.col);
+        b->Flush();
+      }
+      SDL_RenderFlush(sdl.get());
+      SDL_RenderFlush(direct.get());
+      int differing = 0;
+      for (int i = 0; i < 200 * 150; ++i)
+        differing += static_cast<Uint32*>(bySdl->pixels)[i] != static_cast<Uint32*>(byBatch->pixels)[i];
+      EXPECT_EQ(differing, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fc

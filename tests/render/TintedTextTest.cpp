@@ -1,0 +1,88 @@
+// Tinted and faded text is blended by the font library straight into the software renderer's surface;
+// the pixels must be the ones SDL's own copy of the glyphs gives.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "render/FontLibrary.h"
+
+namespace fc::test {
+namespace {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+TEST(TintedText, BlendedStraightIntoTheSurfaceItIsWhatSdlDraws) {
+  struct Case {
+    Color color;
+    float x, y;
+    bool clip;
+    const char* why;
+  } cases[] = {
+      {{0.17f, 0.16f, 0.15f, 1}, 12, 8, false, "the popup's dark title: colour modulated"},
+      {{1, 1, 1, 0.5f}, 12, 8, false, "white faded with its canvas: alpha modulated only"},
+      {{0.45f, 0.45f, 0.45f, 0.75f}, 3.4f, 20.6f, false, "a locked button's grey caption, both modulated"},
+      {{0.9f, 0.2f, 0.7f, 0.004f}, 12, 8, false, "almost gone: the alpha rounds down to 1"},
+      {{0.2f, 0.6f, 1, 1}, -23, -9, false, "partly off the surface's top left"},
+      {{0.3f, 0.8f, 0.1f, 0.6f}, 150, 70, false, "partly off its bottom right"},
+      {{0.6f, 0.3f, 0.2f, 0.9f}, 12, 8, true, "cut by the renderer's clip"},
+      {{1, 1, 1, 1}, 12, 8, false, "plain white, which SDL still copies itself"},
+  };
+  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ": " + c.why);
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
+          SDL_CreateRGBSurfaceWithFormat(0, 240, 100, 32, format));
+      std::unique_ptr<SDL_Surface, SurfaceDeleter> direct(
+          SDL_CreateRGBSurfaceWithFormat(0, 240, 100, 32, format));
+      ASSERT_TRUE(bySdl && direct);
+      // Any background, its top byte too.
+      for (SDL_Surface* s : {bySdl.get(), direct.get()}) {
+        std::uint32_t seed = 12345;
+        for (int i = 0; i < s->w * s->h; ++i) {
+          seed = seed * 1664525u + 1013904223u;
+          static_cast<Uint32*>(s->pixels)[i] = seed;
+        }
+      }
+      std::unique_ptr<SDL_Renderer, RendererDeleter> sdlR(SDL_CreateSoftwareRenderer(bySdl.get()));
+      std::unique_ptr<SDL_Renderer, RendererDeleter> directR(SDL_CreateSoftwareRenderer(direct.get()));
+      ASSERT_TRUE(sdlR && directR);
+      FontLibrary sdlFonts(sdlR.get()), directFonts(directR.get());
+      directFonts.BlendInto(direct.get());
+      const SDL_Rect clip{30, 15, 120, 40}, under{40, 10, 90, 50};
+      for (SDL_Renderer* r : {sdlR.get(), directR.get()}) {
+        if (c.clip) SDL_RenderSetClipRect(r, &clip);
+        // A fill drawn just before the text lies beneath it.
+        SDL_SetRenderDrawColor(r, 40, 200, 90, 255);
+        SDL_RenderFillRect(r, &under);
+      }
+      const ScreenRect rect{c.x, c.y, 220, 80};
+      const char* text = "Hello boss! Скоро 주유소 加油站";
+      sdlFonts.Draw(text, FontLibrary::Face::General, 26, true, c.color, rect, "top left");
+      directFonts.Draw(text, FontLibrary::Face::General, 26, true, c.color, rect, "top left");
+      SDL_RenderFlush(sdlR.get());
+      SDL_RenderFlush(directR.get());
+      int differing = 0, drawn = 0;
+      std::uint32_t seed = 12345;
+      for (int i = 0; i < 240 * 100; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const Uint32 p = static_cast<Uint32*>(direct->pixels)[i];
+        differing += static_cast<Uint32*>(bySdl->pixels)[i] != p;
+        drawn += p != seed;
+      }
+      EXPECT_EQ(differing, 0);
+      EXPECT_GT(drawn, 1000) << "the text and the fill under it were drawn";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fc::test
