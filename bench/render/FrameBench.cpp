@@ -46,16 +46,25 @@ void Percentiles(benchmark::State& state, std::vector<double>& ms) {
   state.counters["max_ms"] = ms.back();
 }
 
+// A new game in memory, its log dropped, on a screen of w x h.
+struct BenchGame {
+  NullLog log;
+  Game game;
+  BenchGame(int w, int h) : game(Options(log)) { game.engine().GetInput().SetScreenSize(w, h); }
+  static GameOptions Options(NullLog& log) {
+    GameOptions o;
+    o.store = ":memory:";
+    o.log = &log;
+    return o;
+  }
+};
+
 // One frame of the game and its drawing, as the window does it, without presenting to a screen.
 void BM_FrameFullStation(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  NullLog log;
-  GameOptions o;
-  o.store = ":memory:";
-  o.log = &log;
-  Game game(o);
+  BenchGame bench(w, h);
+  Game& game = bench.game;
   Engine& engine = game.engine();
-  engine.GetInput().SetScreenSize(w, h);
   // A player past the first run: the tutorial's popup is no part of the full station's frame.
   game.store().SetInt("tutorialStarted", 1);
   engine.LoadSceneNow("MainField");
@@ -105,13 +114,8 @@ BENCHMARK(BM_FrameFullStation)
 // The drawing of a new game's first screen at 540 x 960, as `play` shows it: the station behind the
 // welcome popup, its dim layer and its lines of tinted text.
 void BM_FrameFirstRun(benchmark::State& state) {
-  NullLog log;
-  GameOptions o;
-  o.store = ":memory:";
-  o.log = &log;
-  Game game(o);
-  Engine& engine = game.engine();
-  engine.GetInput().SetScreenSize(540, 960);
+  BenchGame bench(540, 960);
+  Engine& engine = bench.game.engine();
   engine.LoadSceneNow("MainField");
   OffscreenFrame frame(540, 960);
   for (int i = 0; i < 30; ++i) {

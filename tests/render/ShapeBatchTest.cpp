@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "render/SurfacePair.h"
+
 namespace fc {
 namespace {
 
@@ -80,39 +82,16 @@ TEST(ShapeBatchTest, ALargeTranslucentRectangleBlendedStraightIntoTheSurfaceIsWh
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
                    std::to_string(c.y) + " alpha " + std::to_string(c.col.a));
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
-          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> byBatch(
-          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
-      ASSERT_TRUE(bySdl && byBatch);
-      std::uint32_t seed = 12345;
-      for (SDL_Surface* s : {bySdl.get(), byBatch.get()}) {
-        seed = 12345;
-        for (int i = 0; i < s->w * s->h; ++i) {
-          seed = seed * 1664525u + 1013904223u;
-          static_cast<Uint32*>(s->pixels)[i] = seed;
-        }
-      }
-      std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(SDL_CreateSoftwareRenderer(bySdl.get()));
-      std::unique_ptr<SDL_Renderer, RendererDeleter> direct(SDL_CreateSoftwareRenderer(byBatch.get()));
-      ASSERT_TRUE(sdl && direct);
-      const SDL_Rect clip{30, 20, 100, 70};
-      if (c.clip) {
-        SDL_RenderSetClipRect(sdl.get(), &clip);
-        SDL_RenderSetClipRect(direct.get(), &clip);
-      }
-      ShapeBatch plain(sdl.get()), batch(direct.get());
-      batch.BlendInto(byBatch.get());
+      test::SurfacePair pair(200, 150, format);
+      ASSERT_TRUE(pair.Made());
+      if (c.clip) pair.Clip({30, 20, 100, 70});
+      ShapeBatch plain(pair.SdlRenderer()), batch(pair.DirectRenderer());
+      batch.BlendInto(pair.Direct());
       plain.Rect(c.x, c.y, c.w, c.h, c.col);
       batch.Rect(c.x, c.y, c.w, c.h, c.col);
       plain.Flush();
       batch.Flush();
-      SDL_RenderFlush(sdl.get());
-      SDL_RenderFlush(direct.get());
-      int differing = 0;
-      for (int i = 0; i < 200 * 150; ++i)
-        differing += static_cast<Uint32*>(bySdl->pixels)[i] != static_cast<Uint32*>(byBatch->pixels)[i];
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(pair.Differing(), 0);
     }
   }
 }
@@ -134,28 +113,11 @@ TEST(ShapeBatchTest, OpaqueFillsStraightIntoTheSurfaceAreWhatSdlDraws) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
                    std::to_string(c.y) + (c.clip ? ", clipped" : ""));
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
-          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> byBatch(
-          SDL_CreateRGBSurfaceWithFormat(0, 200, 150, 32, format));
-      ASSERT_TRUE(bySdl && byBatch);
-      for (SDL_Surface* s : {bySdl.get(), byBatch.get()}) {
-        std::uint32_t seed = 12345;
-        for (int i = 0; i < s->w * s->h; ++i) {
-          seed = seed * 1664525u + 1013904223u;
-          static_cast<Uint32*>(s->pixels)[i] = seed;
-        }
-      }
-      std::unique_ptr<SDL_Renderer, RendererDeleter> sdl(SDL_CreateSoftwareRenderer(bySdl.get()));
-      std::unique_ptr<SDL_Renderer, RendererDeleter> direct(SDL_CreateSoftwareRenderer(byBatch.get()));
-      ASSERT_TRUE(sdl && direct);
-      const SDL_Rect clip{30, 20, 100, 70};
-      if (c.clip) {
-        SDL_RenderSetClipRect(sdl.get(), &clip);
-        SDL_RenderSetClipRect(direct.get(), &clip);
-      }
-      ShapeBatch plain(sdl.get()), batch(direct.get());
-      batch.BlendInto(byBatch.get());
+      test::SurfacePair pair(200, 150, format);
+      ASSERT_TRUE(pair.Made());
+      if (c.clip) pair.Clip({30, 20, 100, 70});
+      ShapeBatch plain(pair.SdlRenderer()), batch(pair.DirectRenderer());
+      batch.BlendInto(pair.Direct());
       const SDL_Color other{c.col.b, c.col.r, c.col.g, 255};
       for (ShapeBatch* b : {&plain, &batch}) {
         b->Triangle({c.x, c.y}, {c.x + 9, c.y}, {c.x, c.y + 9}, other);  // small: still in the batch
@@ -164,12 +126,7 @@ TEST(ShapeBatchTest, OpaqueFillsStraightIntoTheSurfaceAreWhatSdlDraws) {
         b->Triangle({c.x, c.y + c.h}, {c.x + c.w, c.y + 5}, {c.x + c.w / 3, c.y + c.h / 4}, c.col);
         b->Flush();
       }
-      SDL_RenderFlush(sdl.get());
-      SDL_RenderFlush(direct.get());
-      int differing = 0;
-      for (int i = 0; i < 200 * 150; ++i)
-        differing += static_cast<Uint32*>(bySdl->pixels)[i] != static_cast<Uint32*>(byBatch->pixels)[i];
-      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(pair.Differing(), 0);
     }
   }
 }

@@ -9,16 +9,10 @@
 #include <string>
 
 #include "render/FontLibrary.h"
+#include "render/SurfacePair.h"
 
 namespace fc::test {
 namespace {
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 TEST(TintedText, BlendedStraightIntoTheSurfaceItIsWhatSdlDraws) {
   struct Case {
@@ -39,26 +33,15 @@ TEST(TintedText, BlendedStraightIntoTheSurfaceItIsWhatSdlDraws) {
   for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ": " + c.why);
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> bySdl(
-          SDL_CreateRGBSurfaceWithFormat(0, 240, 100, 32, format));
-      std::unique_ptr<SDL_Surface, SurfaceDeleter> direct(
-          SDL_CreateRGBSurfaceWithFormat(0, 240, 100, 32, format));
-      ASSERT_TRUE(bySdl && direct);
       // Any background, its top byte too.
-      for (SDL_Surface* s : {bySdl.get(), direct.get()}) {
-        std::uint32_t seed = 12345;
-        for (int i = 0; i < s->w * s->h; ++i) {
-          seed = seed * 1664525u + 1013904223u;
-          static_cast<Uint32*>(s->pixels)[i] = seed;
-        }
-      }
-      std::unique_ptr<SDL_Renderer, RendererDeleter> sdlR(SDL_CreateSoftwareRenderer(bySdl.get()));
-      std::unique_ptr<SDL_Renderer, RendererDeleter> directR(SDL_CreateSoftwareRenderer(direct.get()));
-      ASSERT_TRUE(sdlR && directR);
-      FontLibrary sdlFonts(sdlR.get()), directFonts(directR.get());
-      directFonts.BlendInto(direct.get());
+      SurfacePair pair(240, 100, format);
+      ASSERT_TRUE(pair.Made());
+      SDL_Renderer* sdlR = pair.SdlRenderer();
+      SDL_Renderer* directR = pair.DirectRenderer();
+      FontLibrary sdlFonts(sdlR), directFonts(directR);
+      directFonts.BlendInto(pair.Direct());
       const SDL_Rect clip{30, 15, 120, 40}, under{40, 10, 90, 50};
-      for (SDL_Renderer* r : {sdlR.get(), directR.get()}) {
+      for (SDL_Renderer* r : {sdlR, directR}) {
         if (c.clip) SDL_RenderSetClipRect(r, &clip);
         // A fill drawn just before the text lies beneath it.
         SDL_SetRenderDrawColor(r, 40, 200, 90, 255);
@@ -68,17 +51,8 @@ TEST(TintedText, BlendedStraightIntoTheSurfaceItIsWhatSdlDraws) {
       const char* text = "Hello boss! Скоро 주유소 加油站";
       sdlFonts.Draw(text, FontLibrary::Face::General, 26, true, c.color, rect, "top left");
       directFonts.Draw(text, FontLibrary::Face::General, 26, true, c.color, rect, "top left");
-      SDL_RenderFlush(sdlR.get());
-      SDL_RenderFlush(directR.get());
-      int differing = 0, drawn = 0;
-      std::uint32_t seed = 12345;
-      for (int i = 0; i < 240 * 100; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const Uint32 p = static_cast<Uint32*>(direct->pixels)[i];
-        differing += static_cast<Uint32*>(bySdl->pixels)[i] != p;
-        drawn += p != seed;
-      }
-      EXPECT_EQ(differing, 0);
+      int drawn = 0;
+      EXPECT_EQ(pair.Differing(&drawn), 0);
       EXPECT_GT(drawn, 1000) << "the text and the fill under it were drawn";
     }
   }
