@@ -53,7 +53,7 @@ void DepthRaster::Begin(std::uint32_t* pixels, int pitch, int w, int h, float ne
 }
 
 void DepthRaster::Hide(const Rect& r) {
-  hidden_ = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
+  hidden_ = r;
 }
 
 bool DepthRaster::Hides(float x0, float y0, float x1, float y1) const {
@@ -65,8 +65,8 @@ bool DepthRaster::Hides(float x0, float y0, float x1, float y1) const {
 
 bool DepthRaster::Hidden(Corner a, Corner b, Corner c) const {
   // The pixels a triangle covers have their centres between its corners' least and greatest x and y.
-  return Hides(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
-               std::max({a.y, b.y, c.y}));
+  return hidden_.x0 < hidden_.x1 && Hides(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                                          std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
 }
 
 template <class Part>

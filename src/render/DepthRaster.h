@@ -39,9 +39,9 @@ class DepthRaster {
   struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
-  // Pixels that are painted over after the world, whatever it leaves there (an opaque panel of the UI):
-  // solid and translucent faces leave them as they are, depth too, until the next Begin, which hides
-  // nothing.
+  // Pixels that are painted over after the world, whatever it leaves there (an opaque panel of the UI;
+  // any rectangle, on the frame or partly off it): solid and translucent faces leave them as they are,
+  // depth too, until the next Begin, which hides nothing.
   void Hide(const Rect& r);
   // Whether every pixel whose centre lies in the box from (x0, y0) to (x1, y1) is hidden (NaN: no).
   bool Hides(float x0, float y0, float x1, float y1) const;

@@ -8,7 +8,9 @@ namespace fc {
 
 bool DirectArea(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& area) {
   SDL_Surface* s = target;
-  if (!s || SDL_GetRenderTarget(renderer)) return false;
+  if (!s || SDL_GetRenderTarget(renderer) || SDL_MUSTLOCK(s)) return false;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888)
+    return false;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   SDL_Rect view;

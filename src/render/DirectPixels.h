@@ -8,9 +8,10 @@
 
 namespace fc {
 
-// Where `renderer` may be drawn around into `target`: its own surface, no layer texture set, its
-// coordinates onto the surface's pixels one to one. `area` is then the part of the surface its clip
-// lets it draw in (possibly empty). False where SDL's own path must draw.
+// Where `renderer` may be drawn around into `target`: its own surface, 32-bit ARGB8888 or RGB888 and
+// needing no lock, no layer texture set, its coordinates onto the surface's pixels one to one. `area` is
+// then the part of the surface its clip lets it draw in (possibly empty). False where SDL's own path
+// must draw.
 bool DirectArea(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& area);
 
 // SDL's blit of w x h ARGB8888 pixels (rows `srcStride` pixels apart) onto 32-bit ones (rows

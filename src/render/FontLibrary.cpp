@@ -395,11 +395,8 @@ FontLibrary::TextFit FontLibrary::Draw(std::string_view text, Face face, float p
   SDL_SetTextureAlphaMod(atlas_, mod.a);
   // Tinted or faded glyphs straight into the surface; plain white ones SDL copies with a fast blit of
   // its own arithmetic, and a layer's texture is drawn by SDL.
-  const Uint32 format = target_ ? target_->format->format : 0;
   SDL_Rect area{};
-  const bool direct = (mod.r & mod.g & mod.b & mod.a) != 255 &&
-                      (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
-                      !SDL_MUSTLOCK(target_) && DirectArea(renderer_, target_, area);
+  const bool direct = (mod.r & mod.g & mod.b & mod.a) != 255 && DirectArea(renderer_, target_, area);
   if (direct) SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
   for (const Line& l : lines_) {
     float x = left ? rect.x : right ? rect.x + rect.w - l.width : rect.x + (rect.w - l.width) / 2;

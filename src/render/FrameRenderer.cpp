@@ -24,7 +24,6 @@ FrameRenderer::~FrameRenderer() {
 }
 
 void FrameRenderer::HideCovered(bool hide) {
-  hideCovered_ = hide;
   ui_->HideCovered(hide);
 }
 
@@ -41,9 +40,7 @@ void FrameRenderer::Draw(const Scene& scene, int w, int h) {
   fonts_->BlendInto(direct ? s : nullptr);
   // Under an opaque panel (a popup, a menu) the world need not be drawn: the panel paints over it.
   const SDL_Rect cover = ui_->Prepare(scene, w, h);
-  const DepthRaster::Rect hidden =
-      hideCovered_ ? DepthRaster::Rect{cover.x, cover.y, cover.x + cover.w, cover.y + cover.h}
-                   : DepthRaster::Rect{};
+  const DepthRaster::Rect hidden{cover.x, cover.y, cover.x + cover.w, cover.y + cover.h};
   if (direct) {
     SDL_RenderFlush(renderer_);  // whatever the renderer still holds is drawn before the world
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);

@@ -51,7 +51,6 @@ class FrameRenderer {
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   SDL_PixelFormat* textureFormat_ = nullptr;
-  bool hideCovered_ = true;
 };
 
 }  // namespace fc

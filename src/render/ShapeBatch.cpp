@@ -133,16 +133,13 @@ __attribute__((target("avx2"))) int BlendRow8(Uint32* p, int n, unsigned inva, u
 
 bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   SDL_Surface* s = target_;
-  const Uint32 format = s->format->format;
-  const bool withAlpha = format == SDL_PIXELFORMAT_ARGB8888;
-  if (!withAlpha && format != SDL_PIXELFORMAT_RGB888) return false;
   SDL_Rect area;
   if (!DirectArea(renderer_, s, area)) return false;
+  const bool withAlpha = s->format->format == SDL_PIXELFORMAT_ARGB8888;
   const SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
                       static_cast<int>(r.h)};
   if (!SDL_IntersectRect(&area, &rect, &area)) return true;
   SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
-  if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
   // SDL's blend of a filled rectangle: the colour weighted by its alpha, plus each channel of the
   // pixel weighted by what the alpha leaves, every product divided by 255 and cut toward zero.
   const unsigned a = col.a, inva = 255 - a;
@@ -199,17 +196,13 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
       run(p, x0, x1);
     }
   }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   return true;
 }
 
 bool ShapeBatch::FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col) {
   SDL_Surface* s = target_;
-  if (!s) return false;
-  const Uint32 format = s->format->format;
-  if (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) return false;
   SDL_Rect area;
-  if (SDL_MUSTLOCK(s) || !DirectArea(renderer_, s, area)) return false;
+  if (!DirectArea(renderer_, s, area)) return false;
   SDL_RenderFlush(renderer_);  // what the renderer still holds lies beneath
   // SDL's opaque fill: the colour mapped to the surface's format, each rectangle's corner and size cut
   // to whole pixels (a size of at least one), then clipped.
@@ -226,6 +219,19 @@ bool ShapeBatch::FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col
                   cut.w, pixel);
   }
   return true;
+}
+
+SDL_Rect ShapeBatch::FilledMiddle(float x, float y, float w, float h, float radius) {
+  if (w * h < 256) return {0, 0, 0, 0};  // (a small Rect is drawn as triangles)
+  radius = std::min({radius, w / 2, h / 2});
+  if (radius < 0.75f) radius = 0;  // drawn by Rect
+  // The rows and columns whose pixel centres lie inside, as both fill them.
+  const int x0 = static_cast<int>(std::ceil(x - 0.5f)) + 1,
+            x1 = static_cast<int>(std::ceil(x + w - 0.5f)) - 1;
+  const int y0 = static_cast<int>(std::ceil(y + radius - 0.5f)) + 1,
+            y1 = static_cast<int>(std::ceil(y + h - radius - 0.5f)) - 1;
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void ShapeBatch::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color col) {

@@ -45,6 +45,9 @@ class ShapeBatch {
   // Pixels that an opaque panel drawn later paints over: those blends leave them out (none: an empty
   // rectangle).
   void PaintedOver(const SDL_Rect& r) { paintedOver_ = r; }
+  // Pixels that RoundedRect (or Rect) of an opaque colour surely fills with it, whatever was there: the
+  // straight middle between the corners' rows, a pixel in all round (empty for one drawn as triangles).
+  static SDL_Rect FilledMiddle(float x, float y, float w, float h, float radius);
 
   // Draws what was collected.
   void Flush();

@@ -291,7 +291,7 @@ SDL_Rect UiRenderer::Prepare(const Scene& scene, int screenW, int screenH) {
   prepared_ = true;
   SDL_Rect best{0, 0, 0, 0};
   coverAt_ = order_.size();
-  for (std::size_t i = 0; i < order_.size(); ++i) {
+  for (std::size_t i = 0; hideCovered_ && i < order_.size(); ++i) {
     const UiElement& e = order_[i];
     // A plain rectangle, rounded or not, whole and fully opaque is filled without blending
     // (ShapeBatch::RoundedRect): its pixels are its colour, whatever was there. Inside a group that
@@ -303,17 +303,10 @@ SDL_Rect UiRenderer::Prepare(const Scene& scene, int screenW, int screenH) {
     if (img->fillMethod == "horizontal" || img->fillMethod == "vertical" || img->fillMethod == "radial")
       continue;
     if (ShapeBatch::ToSdl(Mul(img->color, TintOf(*e.object, e.alpha))).a != 255) continue;
-    // The straight middle, between the rounded corners' rows, one pixel in all round.
     const ScreenRect& r = e.rect;
-    const float radius = std::min({img->cornerRadius * e.scale, r.w / 2, r.h / 2});
-    const int x0 = static_cast<int>(std::ceil(r.x - 0.5f)) + 1,
-              x1 = static_cast<int>(std::ceil(r.x + r.w - 0.5f)) - 1;
-    const int y0 = static_cast<int>(std::ceil(r.y + radius - 0.5f)) + 1,
-              y1 = static_cast<int>(std::ceil(r.y + r.h - radius - 0.5f)) - 1;
-    // (A small one is drawn as triangles: too small to matter here.)
-    if (x1 <= x0 || y1 <= y0 || r.w * r.h < 256) continue;
-    if (static_cast<long>(x1 - x0) * (y1 - y0) > static_cast<long>(best.w) * best.h) {
-      best = {x0, y0, x1 - x0, y1 - y0};
+    const SDL_Rect middle = ShapeBatch::FilledMiddle(r.x, r.y, r.w, r.h, img->cornerRadius * e.scale);
+    if (static_cast<long>(middle.w) * middle.h > static_cast<long>(best.w) * best.h) {
+      best = middle;
       coverAt_ = i;
     }
   }
@@ -325,7 +318,7 @@ void UiRenderer::Draw(const Scene& scene, int screenW, int screenH) {
   if (!prepared_) Prepare(scene, screenW, screenH);
   prepared_ = false;
   // What lies under the panel and is drawn before it (the veil behind a popup) is painted over by it.
-  batch_.PaintedOver(hideCovered_ ? cover_ : SDL_Rect{0, 0, 0, 0});
+  batch_.PaintedOver(cover_);
   DrawRange(0, coverAt_, 1, true, screenW, screenH);
   batch_.PaintedOver({0, 0, 0, 0});
   DrawRange(coverAt_, order_.size(), 1, true, screenW, screenH);

@@ -30,7 +30,8 @@ class UiRenderer {
   // Draw, which lays out again unless this came first, draws that layout.
   SDL_Rect Prepare(const Scene& scene, int screenW, int screenH);
   void Draw(const Scene& scene, int screenW, int screenH);
-  // Whether what is drawn before that panel leaves out what the panel paints over (on unless turned off).
+  // Whether Prepare looks for that panel at all (on unless turned off, as tests do to compare); what is
+  // drawn before the panel leaves out what it paints over.
   void HideCovered(bool hide) { hideCovered_ = hide; }
   // The surface the renderer draws into, where it is SDL's software renderer's (ShapeBatch::BlendInto).
   void BlendInto(SDL_Surface* target) { batch_.BlendInto(target); }
