@@ -98,7 +98,9 @@ void BM_FrameFullStation(benchmark::State& state) {
   std::sort(drawMs.begin(), drawMs.end());
   if (!drawMs.empty()) state.counters["draw_p50_ms"] = drawMs[drawMs.size() / 2];
   Percentiles(state, ms);
-  // Heap allocations of the drawing alone, a frame: none once the buffers have grown.
+  // Heap allocations of the drawing alone, a frame: none of its own once the buffers have grown. What
+  // is left is the font library's, shaping a label whose text changed, and a model made the first time
+  // it is seen. (SDL's own allocations for the translucent triangles it draws are not counted here.)
   state.counters["draw_allocs"] = static_cast<double>(drawAllocations) / static_cast<double>(drawMs.size());
   state.counters["cars"] = cars;
   state.counters["triangles"] = static_cast<double>(frame.Renderer().WorldTriangles());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <utility>
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
@@ -183,8 +184,11 @@ void UiLayout::DrawOrder(const Scene& scene, int screenW, int screenH, TextMetri
     for (SceneObject* p = c->Object().Parent(); p && !nested; p = p->Parent()) nested = p->Get<Canvas>();
     if (!nested) canvases.push_back(static_cast<Canvas*>(c));
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // In sorting order, those of the same order as they were found: by insertion, as they are a handful,
+  // and std::stable_sort would take a buffer from the heap every frame.
+  for (std::size_t i = 1; i < canvases.size(); ++i)
+    for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j)
+      std::swap(canvases[j], canvases[j - 1]);
   out.clear();
   for (Canvas* c : canvases) {
     float scale = ScaleFactor(*c, screenW, screenH);
