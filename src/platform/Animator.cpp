@@ -218,6 +218,7 @@ void Animator::SetController(std::shared_ptr<const AnimController> c) {
   appliedState_ = -1;  // the pose set last was another controller's
   quiet_ = false;
   hooks_.clear();
+  hooksTold_ = false;
   UpdateSpeed();
 }
 
@@ -327,6 +328,7 @@ void Animator::Leave() {
   AnimStateInfo info = CurrentStateInfo();
   auto hooks = std::move(hooks_);
   hooks_.clear();
+  hooksTold_ = false;
   for (auto& h : hooks) GetEngine().Guard(this, "state exit", [&] { h->OnStateExit(*this, info, 0); });
   if (telling_ > 0)
     for (auto& h : hooks) leftHooks_.push_back(std::move(h));
@@ -344,6 +346,9 @@ void Animator::Enter(int state) {
   const AnimState& s = controller_->states[static_cast<std::size_t>(state)];
   for (const auto& h : s.hooks)
     if (auto hook = GetEngine().GetRegistry().MakeStateHook(h)) hooks_.push_back(std::move(hook));
+  const bool logKept = GetLog().Keeps();
+  hooksTold_ = std::any_of(hooks_.begin(), hooks_.end(),
+                           [logKept](const auto& h) { return logKept || !h->UpdateOnlyLogs(); });
   Apply();
   FireEvents(-1, 0);
 }

@@ -185,7 +185,7 @@ class Animator final : public Component {
     Transform& tr = Object().GetTransform();
     if (!(now >= quietFrom_ && now < quietUntil_ && appliedVersion_ == tr.Version())) return Quiet::Full;
     time_ = now;
-    if (!hooks_.empty()) return Quiet::Hooks;
+    if (hooksTold_) return Quiet::Hooks;
     if (quietMoves_ && now != prev) MoveOnStretch(tr, now);
     return Quiet::Done;
   }
@@ -266,6 +266,9 @@ class Animator final : public Component {
   [[gnu::noinline]] void Settle(const AnimState* s, float prev);
   bool quiet_ = false;
   bool quietMoves_ = false;
+  // The state's hooks are told in its quiet frames: it has some, and what they do each frame shows
+  // (they do more than write to a log that keeps nothing).
+  bool hooksTold_ = false;
   float quietFrom_ = 0, quietUntil_ = 0;
   bool held_ = false;
   Component* sleeper_ = nullptr;

@@ -16,6 +16,8 @@ class Log {
   virtual void Write(std::string_view line) = 0;
   // The engine begins a frame. Only a log that folds repeats cares.
   virtual void NewFrame() {}
+  // Whether the lines go anywhere: what is done only to write them can be left out where they do not.
+  virtual bool Keeps() const { return true; }
 };
 
 // Writes each line to a stdio stream (stdout for `forecourt run`).
@@ -109,6 +111,7 @@ class RepeatFoldingLog final : public Log {
 class NullLog final : public Log {
  public:
   void Write(std::string_view) override {}
+  bool Keeps() const override { return false; }
 };
 
 }  // namespace fc

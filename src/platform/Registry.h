@@ -584,6 +584,9 @@ class StateHook {
   virtual ~StateHook() = default;
   virtual void OnStateUpdate(Animator&, const AnimStateInfo&, int /*layer*/) {}
   virtual void OnStateExit(Animator&, const AnimStateInfo&, int /*layer*/) {}
+  // Whether all OnStateUpdate does is write to the animator's log: where that log keeps nothing, the
+  // animator need not tell it every frame.
+  virtual bool UpdateOnlyLogs() const { return false; }
 };
 
 class Engine;

@@ -13,6 +13,7 @@ class SetEntranceFinished final : public StateHook {
   static constexpr const char* kName = "SetEntranceFinished";
   void OnStateUpdate(Animator& animator, const AnimStateInfo& info, int layer) override;
   void OnStateExit(Animator& animator, const AnimStateInfo& info, int layer) override;
+  bool UpdateOnlyLogs() const override { return true; }
 
  private:
   // The line reporting the state, written every frame the car turns in: made once, for its hash.

@@ -229,5 +229,51 @@ TEST(AnimatorTest, AHookThatPlaysAnotherStateEndsTheUpdatesOfTheStateItLeft) {
                                                   "Switcher update B", "Counter update B"}));
 }
 
+// A state whose hooks only write to the log in their every-frame update leaves them untold in its quiet
+// frames where the log keeps nothing, and tells them as ever where it keeps its lines; a hook that does
+// more is told either way, and with it the others. Every hook is told of its state's exit.
+TEST(AnimatorTest, HooksThatOnlyLogAreLeftOutWhereTheLogKeepsNothing) {
+  struct Logging final : Noting {
+    Logging() : Noting("Logger") {}
+    bool UpdateOnlyLogs() const override { return true; }
+  };
+  for (bool kept : {true, false}) {
+    SCOPED_TRACE(kept ? "a log that keeps its lines" : "a log that keeps nothing");
+    TestEngine t(
+        [](Registry& r) {
+          RegisterProbe(r);
+          r.AddStateHook("Logger", [] { return std::make_unique<Logging>(); });
+          r.AddStateHook("Counter", [] { return std::make_unique<Noting>("Counter"); });
+        },
+        TestAssets(), kept);
+    t.Load("Empty");
+    auto c = std::make_shared<AnimController>();
+    c->name = "Hooked";
+    c->params = {{"Speed", AnimParamKind::Float, 1}};
+    c->states.push_back(Way("A", 10, {{0, {0, 0, 0}}, {10, {0, 0, 10}}}));
+    c->states.back().hooks = {"Logger"};
+    c->states.push_back(Way("B", 10, {{0, {0, 0, 10}}, {10, {0, 0, 20}}}));
+    c->states.back().hooks = {"Logger", "Counter"};
+    c->defaultState = "A";
+    c->Finish();
+    SceneObject& o = t.scene().CreateRoot("Hooked");
+    Animator& anim = o.Add<Animator>();
+    anim.SetController(c);
+    t.scene().MakeLive(o);
+    t.Frames(5);
+    Told::said.clear();
+    t.Frames(3);
+    // The object moves on as the keys say, its hooks told or not.
+    EXPECT_FLOAT_EQ(o.GetTransform().LocalPosition().z, anim.CurrentStateTime());
+    anim.Play("B");
+    t.Frames(3);
+    std::vector<std::string> want;
+    if (kept) want.insert(want.end(), 3, "Logger update A");
+    want.push_back("Logger exit A");
+    for (int frame = 0; frame < 3; ++frame) want.insert(want.end(), {"Logger update B", "Counter update B"});
+    EXPECT_EQ(Told::said, want);
+  }
+}
+
 }  // namespace
 }  // namespace fc::test

@@ -43,7 +43,8 @@ std::filesystem::path GameAssets() {
   return std::filesystem::path(FORECOURT_SOURCE_DIR) / "assets";
 }
 
-TestEngine::TestEngine(const std::function<void(Registry&)>& registerTypes, std::filesystem::path assets)
+TestEngine::TestEngine(const std::function<void(Registry&)>& registerTypes, std::filesystem::path assets,
+                       bool keepLog)
     : clock_(UtcTime(std::chrono::sys_days(std::chrono::year{2026} / 12 / 22) + std::chrono::hours(10))),
       device_(SimpleLocale::German(), [](std::string_view tag) -> std::unique_ptr<Locale> {
         if (tag == "de-DE") return SimpleLocale::German();
@@ -53,7 +54,7 @@ TestEngine::TestEngine(const std::function<void(Registry&)>& registerTypes, std:
   RegisterEngineTypes(registry_);
   if (registerTypes) registerTypes(registry_);
   Services s;
-  s.log = &log_;
+  s.log = keepLog ? static_cast<Log*>(&log_) : &dropped_;
   s.clock = &clock_;
   s.device = &device_;
   s.store = &store_;

@@ -48,9 +48,10 @@ std::filesystem::path GameAssets();
 
 class TestEngine {
  public:
-  // `registerTypes` adds the test's own component types after the engine's.
+  // `registerTypes` adds the test's own component types after the engine's. Without `keepLog` the engine
+  // writes to a log that keeps nothing, as `forecourt simulate` does (log() stays empty).
   explicit TestEngine(const std::function<void(Registry&)>& registerTypes = {},
-                      std::filesystem::path assets = TestAssets());
+                      std::filesystem::path assets = TestAssets(), bool keepLog = true);
 
   Engine& engine() { return *engine_; }
   Scene& scene() { return *engine_->CurrentScene(); }
@@ -74,6 +75,7 @@ class TestEngine {
  private:
   Registry registry_;
   MemoryLog log_;
+  NullLog dropped_;
   MemoryStore store_;
   SettableClock clock_;
   FakeDevice device_;
