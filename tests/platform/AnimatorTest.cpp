@@ -197,6 +197,17 @@ struct Noting : StateHook {
   std::string name;
 };
 
+// An object in the scene animated by controller `c`, which is finished here.
+Animator& Animated(TestEngine& t, const std::shared_ptr<AnimController>& c) {
+  c->defaultState = "A";
+  c->Finish();
+  SceneObject& o = t.scene().CreateRoot("Hooked");
+  Animator& anim = o.Add<Animator>();
+  anim.SetController(c);
+  t.scene().MakeLive(o);
+  return anim;
+}
+
 // A hook that plays another state amid the frame leaves its state's hooks told of their exit and of no
 // update after it (they are the left state's), while they stay alive until the one still running
 // returns; the new state's hooks are told from its next frame on.
@@ -216,12 +227,7 @@ TEST(AnimatorTest, AHookThatPlaysAnotherStateEndsTheUpdatesOfTheStateItLeft) {
     s.hooks = {"Switcher", "Counter"};
     c->states.push_back(s);
   }
-  c->defaultState = "A";
-  c->Finish();
-  SceneObject& o = t.scene().CreateRoot("Hooked");
-  Animator& anim = o.Add<Animator>();
-  anim.SetController(c);
-  t.scene().MakeLive(o);
+  Animator& anim = Animated(t, c);
   Told::said.clear();
   t.Frames(2);
   EXPECT_EQ(anim.CurrentStateName(), "B");
@@ -254,17 +260,13 @@ TEST(AnimatorTest, HooksThatOnlyLogAreLeftOutWhereTheLogKeepsNothing) {
     c->states.back().hooks = {"Logger"};
     c->states.push_back(Way("B", 10, {{0, {0, 0, 10}}, {10, {0, 0, 20}}}));
     c->states.back().hooks = {"Logger", "Counter"};
-    c->defaultState = "A";
-    c->Finish();
-    SceneObject& o = t.scene().CreateRoot("Hooked");
-    Animator& anim = o.Add<Animator>();
-    anim.SetController(c);
-    t.scene().MakeLive(o);
+    Animator& anim = Animated(t, c);
+    const Transform& moved = anim.Object().GetTransform();
     t.Frames(5);
     Told::said.clear();
     t.Frames(3);
     // The object moves on as the keys say, its hooks told or not.
-    EXPECT_FLOAT_EQ(o.GetTransform().LocalPosition().z, anim.CurrentStateTime());
+    EXPECT_FLOAT_EQ(moved.LocalPosition().z, anim.CurrentStateTime());
     anim.Play("B");
     t.Frames(3);
     std::vector<std::string> want;
