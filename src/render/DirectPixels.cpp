@@ -7,17 +7,16 @@
 namespace fc {
 
 bool DirectArea(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& area) {
-  SDL_Surface* s = target;
-  if (!s || SDL_GetRenderTarget(renderer) || SDL_MUSTLOCK(s)) return false;
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888)
+  if (!target || SDL_GetRenderTarget(renderer) || SDL_MUSTLOCK(target)) return false;
+  if (target->format->format != SDL_PIXELFORMAT_ARGB8888 && target->format->format != SDL_PIXELFORMAT_RGB888)
     return false;
   float scaleX = 1, scaleY = 1;
   SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   SDL_Rect view;
   SDL_RenderGetViewport(renderer, &view);
-  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h)
+  if (scaleX != 1 || scaleY != 1 || view.x != 0 || view.y != 0 || view.w != target->w || view.h != target->h)
     return false;
-  area = {0, 0, s->w, s->h};
+  area = {0, 0, target->w, target->h};
   if (SDL_RenderIsClipEnabled(renderer)) {
     SDL_Rect clip;
     SDL_RenderGetClipRect(renderer, &clip);

@@ -4,6 +4,7 @@
 // tinted by a colour or an alpha. The pixels are the ones SDL would write.
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fc {
@@ -13,6 +14,11 @@ namespace fc {
 // then the part of the surface its clip lets it draw in (possibly empty). False where SDL's own path
 // must draw.
 bool DirectArea(SDL_Renderer* renderer, SDL_Surface* target, SDL_Rect& area);
+// Row `y` of such a 32-bit surface's pixels.
+inline std::uint32_t* RowOf(SDL_Surface* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(s->pixels) +
+                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
 
 // SDL's blit of w x h ARGB8888 pixels (rows `srcStride` pixels apart) onto 32-bit ones (rows
 // `dstStride` apart; ARGB8888 when `dstAlpha`, else RGB888, whose top byte it leaves 0) with blending,

@@ -430,10 +430,8 @@ void FontLibrary::BlendGlyph(SDL_Rect src, SDL_Rect dst, const SDL_Rect& clip, S
   dst.w = std::min(dst.w, clip.x + clip.w - dst.x);
   dst.h = std::min(dst.h, clip.y + clip.h - dst.y);
   if (dst.w <= 0 || dst.h <= 0) return;
-  auto* pixels = static_cast<std::uint32_t*>(target_->pixels);
-  const int stride = target_->pitch / 4;
   BlendModulated(atlasPixels_.data() + static_cast<std::ptrdiff_t>(src.y) * atlasSize_ + src.x, atlasSize_,
-                 pixels + static_cast<std::ptrdiff_t>(dst.y) * stride + dst.x, stride, dst.w, dst.h, mod,
+                 RowOf(target_, dst.y) + dst.x, target_->pitch / 4, dst.w, dst.h, mod,
                  target_->format->format == SDL_PIXELFORMAT_ARGB8888);
 }
 

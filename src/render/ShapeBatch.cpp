@@ -186,8 +186,7 @@ bool ShapeBatch::BlendDirect(const SDL_FRect& r, SDL_Color col) {
   };
   const SDL_Rect& over = paintedOver_;
   for (int row = area.y; row < area.y + area.h; ++row) {
-    auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
-                                        static_cast<std::ptrdiff_t>(row) * s->pitch);
+    Uint32* p = RowOf(s, row);
     const int x0 = area.x, x1 = area.x + area.w;
     if (over.w > 0 && over.y <= row && row < over.y + over.h && over.x < x1 && x0 < over.x + over.w) {
       run(p, x0, std::max(x0, over.x));
@@ -212,11 +211,7 @@ bool ShapeBatch::FillDirect(const SDL_FRect* rects, std::size_t n, SDL_Color col
                      std::max(static_cast<int>(rects[i].w), 1), std::max(static_cast<int>(rects[i].h), 1)};
     SDL_Rect cut;
     if (!SDL_IntersectRect(&area, &r, &cut)) continue;
-    for (int row = cut.y; row < cut.y + cut.h; ++row)
-      std::fill_n(reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) +
-                                            static_cast<std::ptrdiff_t>(row) * s->pitch) +
-                      cut.x,
-                  cut.w, pixel);
+    for (int row = cut.y; row < cut.y + cut.h; ++row) std::fill_n(RowOf(s, row) + cut.x, cut.w, pixel);
   }
   return true;
 }

@@ -66,69 +66,62 @@ TEST(ShapeBatchTest, ARoundedRectangleCoversItsShapeWithoutCracks) {
   }
 }
 
-TEST(ShapeBatchTest, ALargeTranslucentRectangleBlendedStraightIntoTheSurfaceIsWhatSdlDraws) {
-  // The dim layer behind a popup is blended by the batch itself where it can reach the pixels; it must
-  // give exactly SDL's own result, on any background, clipped or not, partly off the surface or not.
-  struct Case {
-    float x, y, w, h;
-    SDL_Color col;
-    bool clip;
-  } cases[] = {
-      {0, 0, 200, 120, {0, 0, 0, 140}, false},        {-30, 10, 150, 200, {20, 40, 60, 1}, false},
-      {17, 3, 190, 90, {255, 255, 255, 254}, true},   {40.5f, 20.25f, 120, 80, {200, 100, 7, 99}, true},
-      {-5, -5, 300, 300, {13, 250, 128, 200}, false}, {3, 7, 101, 61, {90, 180, 45, 128}, false},
-  };
-  for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
-                   std::to_string(c.y) + " alpha " + std::to_string(c.col.a));
-      test::SurfacePair pair(200, 150, format);
-      ASSERT_TRUE(pair.Made());
-      if (c.clip) pair.Clip({30, 20, 100, 70});
-      ShapeBatch plain(pair.SdlRenderer()), batch(pair.DirectRenderer());
-      batch.BlendInto(pair.Direct());
-      plain.Rect(c.x, c.y, c.w, c.h, c.col);
-      batch.Rect(c.x, c.y, c.w, c.h, c.col);
-      plain.Flush();
-      batch.Flush();
-      EXPECT_EQ(pair.Differing(), 0);
-    }
-  }
-}
+// A rectangle to draw, in `col`, on surfaces clipped or not.
+struct Placed {
+  float x, y, w, h;
+  SDL_Color col;
+  bool clip;
+};
 
-TEST(ShapeBatchTest, OpaqueFillsStraightIntoTheSurfaceAreWhatSdlDraws) {
-  // Opaque rectangles, rounded ones and the rows of large triangles are filled by the batch itself where
-  // it can reach the pixels: exactly SDL's fill, clipped or not, partly off the surface or not.
-  struct Case {
-    float x, y, w, h;
-    SDL_Color col;
-    bool clip;
-  } cases[] = {
-      {0, 0, 200, 120, {10, 20, 30, 255}, false},
-      {-30, 10, 150, 200, {200, 40, 60, 255}, false},
-      {17.5f, 3.25f, 190, 90, {255, 255, 255, 255}, true},
-      {40.5f, 20.25f, 120, 80, {0, 0, 0, 255}, true},
-  };
+// For each case in both 32-bit formats: `draw(batch, c)` on a batch drawing through SDL and on one
+// drawing straight into its surface, both of noise, clipped where the case says; the same pixels.
+template <std::size_t N, class Draw>
+void ExpectWhatSdlDraws(const Placed (&cases)[N], Draw draw) {
   for (Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
-    for (const Case& c : cases) {
+    for (const Placed& c : cases) {
       SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " at " + std::to_string(c.x) + "," +
-                   std::to_string(c.y) + (c.clip ? ", clipped" : ""));
+                   std::to_string(c.y) + " alpha " + std::to_string(c.col.a) + (c.clip ? ", clipped" : ""));
       test::SurfacePair pair(200, 150, format);
       ASSERT_TRUE(pair.Made());
       if (c.clip) pair.Clip({30, 20, 100, 70});
       ShapeBatch plain(pair.SdlRenderer()), batch(pair.DirectRenderer());
       batch.BlendInto(pair.Direct());
-      const SDL_Color other{c.col.b, c.col.r, c.col.g, 255};
       for (ShapeBatch* b : {&plain, &batch}) {
-        b->Triangle({c.x, c.y}, {c.x + 9, c.y}, {c.x, c.y + 9}, other);  // small: still in the batch
-        b->Rect(c.x, c.y, c.w, c.h, c.col);
-        b->RoundedRect(c.x + 10, c.y + 10, c.w / 2, c.h / 2, 12, other);
-        b->Triangle({c.x, c.y + c.h}, {c.x + c.w, c.y + 5}, {c.x + c.w / 3, c.y + c.h / 4}, c.col);
+        draw(*b, c);
         b->Flush();
       }
       EXPECT_EQ(pair.Differing(), 0);
     }
   }
+}
+
+TEST(ShapeBatchTest, ALargeTranslucentRectangleBlendedStraightIntoTheSurfaceIsWhatSdlDraws) {
+  // The dim layer behind a popup is blended by the batch itself where it can reach the pixels; it must
+  // give exactly SDL's own result, on any background, clipped or not, partly off the surface or not.
+  const Placed cases[] = {
+      {0, 0, 200, 120, {0, 0, 0, 140}, false},        {-30, 10, 150, 200, {20, 40, 60, 1}, false},
+      {17, 3, 190, 90, {255, 255, 255, 254}, true},   {40.5f, 20.25f, 120, 80, {200, 100, 7, 99}, true},
+      {-5, -5, 300, 300, {13, 250, 128, 200}, false}, {3, 7, 101, 61, {90, 180, 45, 128}, false},
+  };
+  ExpectWhatSdlDraws(cases, [](ShapeBatch& b, const Placed& c) { b.Rect(c.x, c.y, c.w, c.h, c.col); });
+}
+
+TEST(ShapeBatchTest, OpaqueFillsStraightIntoTheSurfaceAreWhatSdlDraws) {
+  // Opaque rectangles, rounded ones and the rows of large triangles are filled by the batch itself where
+  // it can reach the pixels: exactly SDL's fill, clipped or not, partly off the surface or not.
+  const Placed cases[] = {
+      {0, 0, 200, 120, {10, 20, 30, 255}, false},
+      {-30, 10, 150, 200, {200, 40, 60, 255}, false},
+      {17.5f, 3.25f, 190, 90, {255, 255, 255, 255}, true},
+      {40.5f, 20.25f, 120, 80, {0, 0, 0, 255}, true},
+  };
+  ExpectWhatSdlDraws(cases, [](ShapeBatch& b, const Placed& c) {
+    const SDL_Color other{c.col.b, c.col.r, c.col.g, 255};
+    b.Triangle({c.x, c.y}, {c.x + 9, c.y}, {c.x, c.y + 9}, other);  // small: still in the batch
+    b.Rect(c.x, c.y, c.w, c.h, c.col);
+    b.RoundedRect(c.x + 10, c.y + 10, c.w / 2, c.h / 2, 12, other);
+    b.Triangle({c.x, c.y + c.h}, {c.x + c.w, c.y + 5}, {c.x + c.w / 3, c.y + c.h / 4}, c.col);
+  });
 }
 
 }  // namespace

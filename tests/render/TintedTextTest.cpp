@@ -40,9 +40,9 @@ TEST(TintedText, BlendedStraightIntoTheSurfaceItIsWhatSdlDraws) {
       SDL_Renderer* directR = pair.DirectRenderer();
       FontLibrary sdlFonts(sdlR), directFonts(directR);
       directFonts.BlendInto(pair.Direct());
-      const SDL_Rect clip{30, 15, 120, 40}, under{40, 10, 90, 50};
+      if (c.clip) pair.Clip({30, 15, 120, 40});
+      const SDL_Rect under{40, 10, 90, 50};
       for (SDL_Renderer* r : {sdlR, directR}) {
-        if (c.clip) SDL_RenderSetClipRect(r, &clip);
         // A fill drawn just before the text lies beneath it.
         SDL_SetRenderDrawColor(r, 40, 200, 90, 255);
         SDL_RenderFillRect(r, &under);
